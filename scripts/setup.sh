@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that are missing, and nothing else. Silent when all is there.
+#   scripts/setup.sh play   what building and running the game needs
+#   scripts/setup.sh test   that, and what the tests need (sanitizers, fuzzer, Xvfb, browser)
+set -euo pipefail
+
+profile=${1:-play}
+packages=(cmake g++ make pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev)
+if [ "$profile" = test ]; then
+  packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+             xvfb xauth xdotool x11-utils imagemagick
+             emscripten nodejs npm chromium)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -q >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}" >/dev/null
+fi
+
+if [ "$profile" = test ] && [ -f tests/web/package.json ] && [ ! -d tests/web/node_modules ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi

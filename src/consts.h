@@ -1,0 +1,67 @@
+// The enumerations every part of the game shares. Their numeric values are stored in the save
+// document and select sprite cells, so they never change.
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class StateKind { Idle = 0, Synthesizing = 1, Sleeping = 2, Reading = 3, Cleaning = 4 };
+enum class FaceKind { Idle = 0, Smile = 1, Sober = 2, Sleepy = 3, Cry = 4, Reading = 5, Astonished = 6 };
+enum class FurnitureKind { Empty = 0, Sofa = 1, Bookshelf = 2, Caldron = 3, Broom = 4, Desk = 5 };
+
+// Names, member counts and value lookups, one specialisation per enumeration.
+template <typename E>
+struct EnumInfo;
+
+template <>
+struct EnumInfo<StateKind> {
+    static constexpr const char* type_name = "StateKind";
+    static constexpr int count = 5;
+    static constexpr const char* names[count] = {"Idle", "Synthesizing", "Sleeping", "Reading",
+                                                 "Cleaning"};
+};
+
+template <>
+struct EnumInfo<FaceKind> {
+    static constexpr const char* type_name = "FaceKind";
+    static constexpr int count = 7;
+    static constexpr const char* names[count] = {"Idle",  "Smile",   "Sober",     "Sleepy",
+                                                 "Cry",   "Reading", "Astonished"};
+};
+
+template <>
+struct EnumInfo<FurnitureKind> {
+    static constexpr const char* type_name = "FurnitureKind";
+    static constexpr int count = 6;
+    static constexpr const char* names[count] = {"Empty",  "Sofa",  "Bookshelf",
+                                                 "Caldron", "Broom", "Desk"};
+};
+
+template <typename E>
+constexpr int value_of(E e) {
+    return static_cast<int>(e);
+}
+
+template <typename E>
+constexpr int member_count() {
+    return EnumInfo<E>::count;
+}
+
+// The member for a stored or computed value; no value for anything outside the enumeration.
+template <typename E>
+constexpr std::optional<E> from_value(long long value) {
+    if (value < 0 || value >= EnumInfo<E>::count) return std::nullopt;
+    return static_cast<E>(value);
+}
+
+// "Smile"
+template <typename E>
+std::string name_of(E e) {
+    return EnumInfo<E>::names[value_of(e)];
+}
+
+// "FaceKind.Smile", as the log lines print a member.
+template <typename E>
+std::string printable(E e) {
+    return std::string(EnumInfo<E>::type_name) + "." + name_of(e);
+}

@@ -1,0 +1,71 @@
+// A backend without a window, for tests and benchmarks: it runs a fixed number of frames,
+// takes scripted input, keeps every presented picture readable and records the sounds played.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace fw {
+
+class HeadlessBackend : public Backend {
+public:
+    struct PlayedSound {
+        int frame;
+        int channel;
+        std::size_t sample_count;
+    };
+
+    explicit HeadlessBackend(int frames_to_run = 1, std::string data_root = "");
+
+    // Called before frame n (counting from 1): script input and clock here.
+    std::function<void(int frame)> before_frame;
+    // Called after frame n was updated, drawn and offered for presentation: look at it here.
+    std::function<void(int frame)> after_frame;
+
+    void set_held(Button button, bool held);
+    void set_mouse(double x, double y);
+    void set_frames_to_run(int frames) { frames_to_run_ = frames; }
+
+    int frame() const { return frame_; }
+    int present_count() const { return present_count_; }
+    const std::vector<std::uint32_t>& last_presented() const { return last_presented_; }
+    const std::vector<PlayedSound>& played() const { return played_; }
+    bool cursor_visible() const { return cursor_visible_; }
+    void expose() { exposed_ = true; }  // as if the window lost its picture
+
+    // Backend
+    void open(const Config& cfg) override;
+    void loop(const std::function<void()>& frame) override;
+    void request_quit() override;
+    void present(const std::uint32_t* rgb, int width, int height) override;
+    bool needs_full_present() override;
+    bool held(Button button) const override;
+    double mouse_x() const override { return mouse_x_; }
+    double mouse_y() const override { return mouse_y_; }
+    void show_cursor(bool visible) override { cursor_visible_ = visible; }
+    void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
+    // A folder under data_root (a fresh temporary folder when data_root is empty).
+    std::string user_data_dir(const std::string& vendor, const std::string& app) override;
+
+private:
+    int frames_to_run_;
+    std::string data_root_;
+    int frame_ = 0;
+    bool quit_ = false;
+    bool exposed_ = true;
+    int present_count_ = 0;
+    bool held_[static_cast<int>(Button::Count)] = {};
+    double mouse_x_ = -1, mouse_y_ = -1;
+    bool cursor_visible_ = false;
+    std::vector<std::uint32_t> last_presented_;
+    std::vector<PlayedSound> played_;
+};
+
+// Writes the current screen, through the current palette, as an RGB PNG.
+void save_screen_png(const std::string& path);
+
+}  // namespace fw

@@ -1,0 +1,9 @@
+#include "utilities.h"
+
+void blt_center(double cx, double cy, const fw::Image& img, double u, double v, double w, double h,
+                int colkey, double rotate, double scale) {
+    double x = cx - w / 2.0;
+    const double y = cy - h / 2.0;
+    if (w < 0) x -= std::fabs(w);
+    fw::blt(x, y, img, u, v, w, h, colkey, rotate, scale);
+}
