@@ -1,0 +1,26 @@
+// A string key-value store, the shape of the browser's localStorage. The save store keeps its
+// document in one when the program runs inside a web browser.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fw {
+
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    // The text stored under the key, or nothing. Throws std::runtime_error when the store
+    // cannot be reached.
+    virtual std::optional<std::string> get_item(const std::string& key) = 0;
+    // Throws std::runtime_error when the store cannot be reached or is full.
+    virtual void set_item(const std::string& key, const std::string& value) = 0;
+};
+
+// Only in the browser build: whether a browser window object is reachable, and the store
+// backed by window.localStorage.
+bool running_in_browser();
+std::unique_ptr<KeyValueStore> make_browser_local_storage();
+
+}  // namespace fw
