@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/framework_state.h"
 #include "platform/pixel_snap.h"
@@ -35,16 +36,44 @@ Span visible_span(int dest, int screen_size, int start, int size, bool mirror, i
     return {first, last};
 }
 
+// Rows are copied in blocks of a fixed size through local arrays, which the compiler turns
+// into a few vector instructions; the remainder goes pixel by pixel.
+constexpr int Block = 16;
+
+template <int Step>
+void load_block(Index (&out)[Block], const Index* src) {
+    if (Step > 0) {
+        std::memcpy(out, src, sizeof out);
+    } else {
+        Index reversed[Block];
+        std::memcpy(reversed, src - (Block - 1), sizeof reversed);
+        for (int m = 0; m < Block; ++m) out[m] = reversed[Block - 1 - m];
+    }
+}
+
 template <int Step>
 void copy_row(Index* dst, const Index* src, int count, int colkey) {
+    int k = 0;
     if (colkey < 0) {
-        for (int k = 0; k < count; ++k) dst[k] = src[k * Step];
+        for (; k + Block <= count; k += Block) {
+            Index s[Block];
+            load_block<Step>(s, src + k * Step);
+            std::memcpy(dst + k, s, sizeof s);
+        }
+        for (; k < count; ++k) dst[k] = src[k * Step];
         return;
     }
     const Index key = static_cast<Index>(colkey);
-    for (int k = 0; k < count; ++k) {
+    for (; k + Block <= count; k += Block) {
+        Index s[Block], d[Block];
+        load_block<Step>(s, src + k * Step);
+        std::memcpy(d, dst + k, sizeof d);
+        for (int m = 0; m < Block; ++m) d[m] = s[m] == key ? d[m] : s[m];
+        std::memcpy(dst + k, d, sizeof d);
+    }
+    for (; k < count; ++k) {
         const Index p = src[k * Step];
-        dst[k] = p == key ? dst[k] : p;
+        if (p != key) dst[k] = p;
     }
 }
 
