@@ -52,16 +52,23 @@ void SdlBackend::open_audio() {
     want.freq = SampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 1024;
+    want.samples = DeviceBufferSamples;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     }
     if (!audio_) {
         std::printf("No sound device: running silently\n");
         std::fflush(stdout);
-        return;
     }
-    SDL_PauseAudioDevice(audio_, 0);
+}
+
+// A running device feeds silence all the time; pausing it between sounds keeps the idle
+// program from waking up for nothing.
+void SdlBackend::pause_drained_audio() {
+    if (audio_playing_ && SDL_GetQueuedAudioSize(audio_) == 0) {
+        SDL_PauseAudioDevice(audio_, 1);
+        audio_playing_ = false;
+    }
 }
 
 void SdlBackend::loop(const std::function<void()>& frame) {
@@ -72,6 +79,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
         handle_events();
         if (quit_) break;
         refresh_held();
+        pause_drained_audio();
         frame();
         // Sleep to an absolute deadline so the pace does not drift; after a long frame (the
         // catch-up) start afresh rather than rush to make up the missed frames.
@@ -175,7 +183,12 @@ void SdlBackend::play(int channel, const std::vector<std::int16_t>& samples, int
     SDL_ClearQueuedAudio(audio_);
     SDL_QueueAudio(audio_, samples.data(),
                    static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    // Trailing silence fills the device's own buffer, so pausing once the queue is empty
+    // never cuts the end of the sound.
+    static const std::vector<std::int16_t> silence(TrailingSilenceSamples, 0);
+    SDL_QueueAudio(audio_, silence.data(), static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
     SDL_PauseAudioDevice(audio_, 0);
+    audio_playing_ = true;
 }
 
 std::string SdlBackend::user_data_dir(const std::string& vendor, const std::string& app) {
