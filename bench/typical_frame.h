@@ -8,7 +8,7 @@
 #include "platform/framework.h"
 
 class TypicalFrame {
-public:
+  public:
     TypicalFrame()
         : layers_{pattern(320, 240, 1), pattern(320, 240, 2), pattern(320, 240, 3),
                   pattern(320, 240, 4)},
@@ -29,7 +29,7 @@ public:
         for (int i = 0; i < 10; ++i) fw::rect(240, 6 + i * 16, 75, 12, 8);
     }
 
-private:
+  private:
     static constexpr const char* FontText = R"(STARTFONT 2.1
 FONTBOUNDINGBOX 8 8 0 -1
 STARTCHAR box

@@ -11,7 +11,7 @@ fw::Image make_arrow() {
     fw::Image arrow(16, 16);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            if (x >= 6 && x < 10) arrow.set(x, y, 10);            // shaft
+            if (x >= 6 && x < 10) arrow.set(x, y, 10);                 // shaft
             if (y < 6 && x >= 7 - y && x < 9 + y) arrow.set(x, y, 8);  // head
         }
     }

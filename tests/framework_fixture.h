@@ -13,7 +13,7 @@
 #include "platform/headless/headless_backend.h"
 
 class FrameworkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fw::reset(); }
     void TearDown() override {
         fw::reset();
@@ -50,6 +50,6 @@ protected:
         return static_cast<long>(p.size()) - std::count(p.begin(), p.end(), 0);
     }
 
-private:
+  private:
     std::string scratch_;
 };

@@ -69,7 +69,7 @@ TEST_F(ImageLoadTest, LoadPlacesThePictureAtItsOffsetAndClipsToTheImage) {
     write_png(path, 2, 2, std::vector<std::uint32_t>(4, rgba(0xF4D35E)));  // index 10
     fw::Image image(3, 3);
     image.load(2, 1, path);
-    const std::vector<fw::Index> expected = {0, 0, 0,  //
+    const std::vector<fw::Index> expected = {0, 0, 0,   //
                                              0, 0, 10,  //
                                              0, 0, 10};
     EXPECT_EQ(image.pixels(), expected);
@@ -107,12 +107,11 @@ TEST_F(ImageLoadTest, MissingOrMalformedFileThrowsNamingThePath) {
 
 TEST_F(ImageLoadTest, DistinctRgbaCountsAlphaAndStopsPastTheLimit) {
     const std::string path = scratch() + "/colours.png";
-    write_png(path, 4, 1,
-              {rgba(0x112233), rgba(0x112233, 0x80), rgba(0x445566), rgba(0x112233)});
+    write_png(path, 4, 1, {rgba(0x112233), rgba(0x112233, 0x80), rgba(0x445566), rgba(0x112233)});
     const auto three = fw::distinct_rgba(path, 3);
     ASSERT_TRUE(three.has_value());
-    EXPECT_EQ(*three, (std::vector<std::uint32_t>{rgba(0x112233), rgba(0x112233, 0x80),
-                                                  rgba(0x445566)}));
+    EXPECT_EQ(*three,
+              (std::vector<std::uint32_t>{rgba(0x112233), rgba(0x112233, 0x80), rgba(0x445566)}));
     EXPECT_FALSE(fw::distinct_rgba(path, 2).has_value());
 }
 

@@ -11,7 +11,9 @@
 namespace {
 constexpr int Width = 320, Height = 240, Scale = 2, Fps = 30;
 volatile std::sig_atomic_t stop = 0;
-void on_signal(int) { stop = 1; }
+void on_signal(int) {
+    stop = 1;
+}
 }  // namespace
 
 int main() {
@@ -48,8 +50,10 @@ int main() {
         SDL_RenderPresent(renderer);
         deadline += frequency / Fps;
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (now < deadline) SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / frequency));
-        else deadline = now;
+        if (now < deadline)
+            SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / frequency));
+        else
+            deadline = now;
     }
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);

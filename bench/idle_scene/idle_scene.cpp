@@ -9,7 +9,9 @@
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
-void on_signal(int) { fw::quit(); }
+void on_signal(int) {
+    fw::quit();
+}
 }  // namespace
 
 int main() {

@@ -14,9 +14,9 @@ namespace {
 
 constexpr SDL_Scancode KeyScancodes[] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_A, SDL_SCANCODE_B,
                                          SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT};
-constexpr SDL_GameControllerButton PadButtons[] = {
-    SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+constexpr SDL_GameControllerButton PadButtons[] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+                                                   SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                   SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
 }  // namespace
 
 SdlBackend::~SdlBackend() {
@@ -107,9 +107,9 @@ void SdlBackend::handle_events() {
                 if (!controller_) open_first_controller();
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (controller_ && event.cdevice.which ==
-                                       SDL_JoystickInstanceID(
-                                           SDL_GameControllerGetJoystick(controller_))) {
+                if (controller_ &&
+                    event.cdevice.which ==
+                        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_))) {
                     SDL_GameControllerClose(controller_);
                     controller_ = nullptr;
                     open_first_controller();
@@ -156,7 +156,8 @@ void SdlBackend::refresh_held() {
         held_[i++] = controller_ && SDL_GameControllerGetButton(controller_, button) != 0;
     }
     int x = 0, y = 0;
-    held_[static_cast<int>(Button::MouseLeft)] = (SDL_GetMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
+    held_[static_cast<int>(Button::MouseLeft)] =
+        (SDL_GetMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
     set_mouse_from_window(x, y);
 }
 
@@ -174,7 +175,9 @@ void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlBackend::show_cursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlBackend::show_cursor(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlBackend::play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) {
     // One stream serves every channel; the game only plays on channel 0.
@@ -186,7 +189,8 @@ void SdlBackend::play(int channel, const std::vector<std::int16_t>& samples, int
     // Trailing silence fills the device's own buffer, so pausing once the queue is empty
     // never cuts the end of the sound.
     static const std::vector<std::int16_t> silence(TrailingSilenceSamples, 0);
-    SDL_QueueAudio(audio_, silence.data(), static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
+    SDL_QueueAudio(audio_, silence.data(),
+                   static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
     SDL_PauseAudioDevice(audio_, 0);
     audio_playing_ = true;
 }

@@ -14,7 +14,7 @@
 namespace fw {
 
 class SdlBackend : public Backend {
-public:
+  public:
     SdlBackend() = default;
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -36,7 +36,7 @@ public:
     static constexpr int DeviceBufferSamples = 1024;
     static constexpr int TrailingSilenceSamples = 2 * DeviceBufferSamples;
 
-private:
+  private:
     void open_audio();
     void pause_drained_audio();
     void handle_events();
