@@ -431,8 +431,8 @@ def sofa_desk_layer():
 # ---------------------------------------------------------------------------------------
 # caldron layer (in front of the cat)
 # ---------------------------------------------------------------------------------------
-POT = (165, 204, 48, 21)   # body centre and radii
-RIM = (165, 185, 55, 9)
+POT = (165, 209, 48, 19)   # body centre and radii
+RIM = (165, 190, 55, 9)
 
 
 def _fire(c):
@@ -467,9 +467,10 @@ def _pot(c):
     rcx, rcy, rrx, rry = RIM
     rim = Canvas(W, H)
     rim.ellipse(rcx, rcy, rrx, rry, "grey1", shader("grey1", "grey0", "grey2", edge=0.6))
-    rim.ellipse(rcx, rcy - 1, rrx - 6, rry - 3, "green1")
-    rim.ellipse(rcx, rcy - 2, rrx - 10, rry - 5, "green2")
-    for bx, by, r in [(140, 182, 2), (190, 183, 3), (160, 180, 1), (176, 183, 1)]:
+    rim.ellipse(rcx, rcy - 1, rrx - 5, rry - 3, "plum")          # the far inner wall
+    rim.ellipse(rcx, rcy + 1, rrx - 6, rry - 4, "green1")
+    rim.ellipse(rcx, rcy, rrx - 10, rry - 6, "green2")
+    for bx, by, r in [(140, 189, 2), (190, 190, 2), (160, 188, 1), (176, 191, 1)]:
         rim.ellipse(bx, by, r + 0.5, r * 0.6 + 0.5, "green1")
         rim.set(bx - r + 1, by - 1, "cream")
     out.paste(rim.outlined())
@@ -478,8 +479,8 @@ def _pot(c):
 
 def _bubbles(c):
     b = Canvas(W, H)
-    for bx, by, r in [(124, 174, 3), (116, 166, 2), (206, 172, 3), (214, 166, 2),
-                      (132, 168, 1.5), (199, 166, 1.5)]:
+    for bx, by, r in [(124, 178, 3), (116, 169, 2), (206, 177, 3), (214, 168, 2),
+                      (132, 171, 1.5), (199, 168, 1.5)]:
         b.ellipse(bx, by, r, r, "green2")
         b.set(int(bx - r / 2), int(by - r / 2), "white")
     c.paste(b.outlined("green0"))
