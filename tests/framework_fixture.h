@@ -44,11 +44,12 @@ class FrameworkTest : public ::testing::Test {
         return out;
     }
 
-    // How many screen pixels are not index 0.
-    static long drawn_count() {
-        const auto& p = fw::screen().pixels();
+    // How many pixels are not index 0.
+    static long drawn_count_of(const fw::Image& image) {
+        const auto& p = image.pixels();
         return static_cast<long>(p.size()) - std::count(p.begin(), p.end(), 0);
     }
+    static long drawn_count() { return drawn_count_of(fw::screen()); }
 
   private:
     std::string scratch_;
