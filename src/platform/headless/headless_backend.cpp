@@ -23,7 +23,6 @@ void HeadlessBackend::set_mouse(double x, double y) {
 void HeadlessBackend::open(const Config&) {}
 
 void HeadlessBackend::loop(const std::function<void()>& frame) {
-    quit_ = false;
     for (int n = 1; n <= frames_to_run_ && !quit_; ++n) {
         frame_ = n;
         if (before_frame) before_frame(n);
