@@ -24,9 +24,9 @@ TEST_F(BlitTest, ClipsAtEveryScreenEdge) {
         const char* expected;
     };
     const Case cases[] = {
-        {-1, 5, 0, 5, 3, 3, "230\n560\n890\n"},    // left
-        {318, 5, 317, 5, 3, 3, "012\n045\n078\n"},  // right
-        {5, -2, 4, 0, 5, 2, "07890\n00000\n"},      // top
+        {-1, 5, 0, 5, 3, 3, "230\n560\n890\n"},           // left
+        {318, 5, 317, 5, 3, 3, "012\n045\n078\n"},        // right
+        {5, -2, 4, 0, 5, 2, "07890\n00000\n"},            // top
         {5, 238, 4, 237, 5, 3, "00000\n01230\n04560\n"},  // bottom
     };
     for (const Case& c : cases) {
@@ -105,17 +105,14 @@ TEST_F(BlitTest, PositiveRotationTurnsClockwiseAboutTheCentre) {
         const char* expected;
     };
     const Case cases[] = {
-        {90, "741\n852\n963\n"},
-        {180, "987\n654\n321\n"},
-        {270, "369\n258\n147\n"},
-        {-90, "369\n258\n147\n"},
-        {450, "741\n852\n963\n"},
+        {90, "741\n852\n963\n"},  {180, "987\n654\n321\n"}, {270, "369\n258\n147\n"},
+        {-90, "369\n258\n147\n"}, {450, "741\n852\n963\n"},
     };
     for (const Case& c : cases) {
         fw::cls(0);
         fw::blt(10, 10, nine(), 0, 0, 3, 3, fw::NoColorKey, c.degrees);
         EXPECT_EQ(screen_rows(10, 10, 3, 3), c.expected) << c.degrees;
-        EXPECT_EQ(drawn_count(), 9)            << c.degrees;
+        EXPECT_EQ(drawn_count(), 9) << c.degrees;
     }
 }
 
@@ -141,7 +138,8 @@ TEST_F(BlitTest, ScaleGrowsAndShrinksAboutTheCentre) {
     std::vector<fw::Index> sixteen(16);
     for (int i = 0; i < 16; ++i) sixteen[i] = static_cast<fw::Index>(i + 1);
     fw::cls(0);
-    fw::blt(10, 10, image_of(4, 4, sixteen), 0, 0, 4, 4, fw::NoColorKey, 0, 0.5);  // centre (12, 12)
+    fw::blt(10, 10, image_of(4, 4, sixteen), 0, 0, 4, 4, fw::NoColorKey, 0,
+            0.5);                             // centre (12, 12)
     EXPECT_EQ(fw::screen().get(11, 11), 6);   // source (1, 1)
     EXPECT_EQ(fw::screen().get(12, 11), 8);   // source (3, 1)
     EXPECT_EQ(fw::screen().get(11, 12), 14);  // source (1, 3)

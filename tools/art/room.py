@@ -431,24 +431,23 @@ def sofa_desk_layer():
 # ---------------------------------------------------------------------------------------
 # caldron layer (in front of the cat)
 # ---------------------------------------------------------------------------------------
-POT = (165, 204, 48, 21)   # body centre and radii
-RIM = (165, 185, 55, 9)
+POT = (165, 209, 48, 19)   # body centre and radii
+RIM = (165, 190, 55, 9)
 
 
 def _fire(c):
     f = Canvas(W, H)
-    for i, (x0, y0, x1, y1) in enumerate([(132, 236, 196, 229), (134, 229, 198, 236)]):
-        f.thick_line(x0, y0, x1, y1, "wood1", 5)
-        f.thick_line(x0, y0 - 1, x1, y1 - 1, "wood2", 2)
-    logs = f.outlined()
+    for x0, y0, x1, y1 in [(130, 235, 198, 231), (132, 231, 200, 235)]:
+        f.thick_line(x0, y0, x1, y1, "wood1", 4)
+        f.thick_line(x0, y0 - 1, x1, y1 - 1, "wood2", 1.5)
+    c.paste(f.outlined())
     flames = Canvas(W, H)
-    for fx, h in [(140, 14), (150, 20), (160, 24), (170, 22), (180, 18), (190, 13)]:
-        flames.polygon([(fx - 6, 236), (fx + 6, 236), (fx + 1, 236 - h), (fx - 1, 236 - h)],
+    for fx, h in [(142, 9), (151, 13), (160, 15), (169, 14), (178, 12), (187, 9)]:
+        flames.polygon([(fx - 5, 236), (fx + 5, 236), (fx + 1, 236 - h), (fx - 1, 236 - h)],
                        "orange")
-        flames.polygon([(fx - 3, 236), (fx + 3, 236), (fx, 236 - h * 0.6)], "yellow")
-        flames.polygon([(fx - 1, 236), (fx + 1, 236), (fx, 236 - h * 0.3)], "flame")
+        flames.polygon([(fx - 3, 236), (fx + 3, 236), (fx, 236 - h * 0.7)], "yellow")
+        flames.polygon([(fx - 1, 236), (fx + 1, 236), (fx, 236 - h * 0.4)], "flame")
     c.paste(flames.outlined("red0"))
-    c.paste(logs)
 
 
 def _pot(c):
@@ -467,9 +466,10 @@ def _pot(c):
     rcx, rcy, rrx, rry = RIM
     rim = Canvas(W, H)
     rim.ellipse(rcx, rcy, rrx, rry, "grey1", shader("grey1", "grey0", "grey2", edge=0.6))
-    rim.ellipse(rcx, rcy - 1, rrx - 6, rry - 3, "green1")
-    rim.ellipse(rcx, rcy - 2, rrx - 10, rry - 5, "green2")
-    for bx, by, r in [(140, 182, 2), (190, 183, 3), (160, 180, 1), (176, 183, 1)]:
+    rim.ellipse(rcx, rcy - 1, rrx - 5, rry - 3, "plum")          # the far inner wall
+    rim.ellipse(rcx, rcy + 1, rrx - 6, rry - 4, "green1")
+    rim.ellipse(rcx, rcy, rrx - 10, rry - 6, "green2")
+    for bx, by, r in [(140, 189, 2), (190, 190, 2), (160, 188, 1), (176, 191, 1)]:
         rim.ellipse(bx, by, r + 0.5, r * 0.6 + 0.5, "green1")
         rim.set(bx - r + 1, by - 1, "cream")
     out.paste(rim.outlined())
@@ -478,8 +478,8 @@ def _pot(c):
 
 def _bubbles(c):
     b = Canvas(W, H)
-    for bx, by, r in [(124, 174, 3), (116, 166, 2), (206, 172, 3), (214, 166, 2),
-                      (132, 168, 1.5), (199, 166, 1.5)]:
+    for bx, by, r in [(124, 178, 3), (116, 169, 2), (206, 177, 3), (214, 168, 2),
+                      (132, 171, 1.5), (199, 168, 1.5)]:
         b.ellipse(bx, by, r, r, "green2")
         b.set(int(bx - r / 2), int(by - r / 2), "white")
     c.paste(b.outlined("green0"))

@@ -38,10 +38,24 @@ def _clock_face():
     return out
 
 
-SUN = ["....y....", ".y..y..y.", "..kkkkk..", ".kffffyk.", "ykffffyky", ".kfyyyok.",
-       "..kkkkk..", ".y..y..y.", "....y...."]
-MOON = ["...kkk...", "..kccck..", ".kcckk...", ".kcck....", ".kcck..y.", ".kccck...",
-        "..kccckk.", "...kkk...", "........."]
+SUN = ["....y....",
+       ".y.....y.",
+       "...kkk...",
+       "..kfffk..",
+       "y.kffyk.y",
+       "..kfyyk..",
+       "...kkk...",
+       ".y.....y.",
+       "....y...."]
+MOON = ["...kkk...",
+        "..kccck..",
+        ".kcckk...",
+        ".kcck....",
+        ".kcck..y.",
+        ".kccck...",
+        "..kccckk.",
+        "...kkk...",
+        "........."]
 
 
 def _overlay(icon):
@@ -87,25 +101,36 @@ BOLT = ["......kkkkk.",
         "..kk........"]
 
 
+HEART = ["..kkk..kkk..",
+         ".kpprkkrrrk.",
+         "kpprrrrrrrrk",
+         "kprrrrrrrrrk",
+         "krrrrrrrrrRk",
+         ".krrrrrrrRk.",
+         "..krrrrrRk..",
+         "...krrrRk...",
+         "....krRk....",
+         ".....kk....."]
+STAR = [".....kk.....",
+        "....kwsk....",
+        "....kssk....",
+        "kkkkksskkkkk",
+        "kwsssssssssk",
+        ".kssssssssk.",
+        "..kssssssk..",
+        "..kssssssk..",
+        ".kssskksssk.",
+        ".kssk..kssk.",
+        "kkk......kkk"]
+
+
 def state_icons():
+    """Stamina, health and concentration, one icon on each gauge row."""
+    legend = dict(LEGEND, p="pink", r="red1", R="red0", s="sky", w="white")
     c = Canvas(18, 48)
-    c.pixmap(3, 1, BOLT, LEGEND)
-    heart = Canvas(18, 48)
-    heart.ellipse(6.5, 21.5, 3.3, 3.3, "red1")
-    heart.ellipse(11.5, 21.5, 3.3, 3.3, "red1")
-    heart.polygon([(3.3, 22.5), (14.7, 22.5), (9, 28)], "red1")
-    heart.rect(5, 20, 2, 2, "pink")
-    c.paste(heart.outlined())
-    star = Canvas(18, 48)
-    pts = []
-    for i in range(10):
-        a = i / 10.0 * 2 * math.pi
-        r = 6.2 if i % 2 == 0 else 2.7
-        pts.append((9 + r * math.sin(a), 39.2 - r * math.cos(a)))
-    star.polygon(pts, "sky")
-    star.set(8, 37, "white")
-    star.set(8, 38, "white")
-    c.paste(star.outlined())
+    c.pixmap(3, 1, BOLT, legend)
+    c.pixmap(3, 18, HEART, legend)
+    c.pixmap(3, 33, STAR, legend)
     return c
 
 
@@ -150,28 +175,47 @@ def floor_shadow():
 
 
 # -- help badge -----------------------------------------------------------------------
-KEY_LEFT = [".kkkkkk.", "kccccctk", "kcckcctk", "kckkkctk", "kcckcctk", "kccccctk",
-            "kttttttk", ".kkkkkk."]
-KEY_A = [".kkkkkk.", "kcckkctk", "kckcckck", "kckkkkck", "kckcckck", "kccccctk",
-         "kttttttk", ".kkkkkk."]
-MOUSE = ["..kkk..", ".kcykk.", "kccyckk", "kkkkkkk", "kcccccK", "kcccccK", "kcccccK",
-         ".kcccK.", "..kkk.."]
+KEY_LEFT = [".kkkkkk.",
+            "kcccccck",
+            "kccccKck",
+            "kcccKKck",
+            "kccKKKck",
+            "kcccKKck",
+            "kccccKck",
+            "kttttttk",
+            ".kkkkkk."]
+KEY_A = [".kkkkkk.",
+         "kcccccck",
+         "kccKKcck",
+         "kcKccKck",
+         "kcKKKKck",
+         "kcKccKck",
+         "kcKccKck",
+         "kttttttk",
+         ".kkkkkk."]
+MOUSE = ["..kkk..",
+         ".kyykk.",
+         "kyyykck",
+         "kyyykck",
+         "kkkkkkk",
+         "kcccccT",
+         "kcccccT",
+         "kcccccT",
+         ".kccTk.",
+         "..kkk.."]
 
 
 def mini_help():
+    """Left and right keys, the action key, and a mouse with its left button lit."""
     c = Canvas(35, 14)
     c.rect(1, 0, 33, 14, "ink")
     c.rect(0, 1, 35, 12, "ink")
     c.rect(1, 1, 33, 12, "plum")
     legend = dict(LEGEND, K="ink", y="red1")
-    c.pixmap(1, 3, KEY_LEFT, legend)
-    c.pixmap(9, 3, KEY_LEFT, legend, mirror=True)
-    c.pixmap(17, 3, KEY_A, legend)
-    c.pixmap(26, 2, MOUSE, legend)
-    # the mirrored right key keeps its light edge on the right-hand side
-    for y in range(4, 9):
-        c.set(15, y, "wood3")
-        c.set(10, y, "cream")
+    c.pixmap(1, 2, KEY_LEFT, legend)
+    c.pixmap(9, 2, KEY_LEFT, legend, mirror=True)
+    c.pixmap(18, 2, KEY_A, legend)
+    c.pixmap(27, 2, MOUSE, legend)
     return c
 
 
@@ -199,10 +243,14 @@ def _sky(c):
 
 def _floor(c):
     for y in range(196, 240):
+        row = (y - 196) // 11
         for x in range(320):
-            col = "wood1" if (x // 40 + (y > 215)) % 2 else "wood0"
-            if y in (196, 215):
+            joint = (x + row * 37) % 64 == 0
+            col = "wood2" if row % 2 else "wood1"
+            if (y - 196) % 11 == 0 or joint:
                 col = "wood0"
+            elif (y - 196) % 11 == 1:
+                col = "wood3" if row % 2 else "wood2"
             c.set(x, y, col)
     c.rect(0, 195, 320, 1, "ink")
     bx, by, bw, bh = VERSION_BOX
