@@ -1,17 +1,15 @@
 // One frame of the real scene, update and draw, on the headless backend: the cat idling at the
 // desk with a few items in the pile, past the title card.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "game.h"
 #include "platform/framework.h"
@@ -21,7 +19,8 @@
 namespace {
 
 std::string make_data_root(double now) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "purrholm_bench_XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "purrholm_bench_XXXXXX").string();
     const std::string root = mkdtemp(pattern.data());
     std::filesystem::create_directories(root + "/Tovrane/Purrholm");
     nlohmann::ordered_json items = nlohmann::ordered_json::array();

@@ -39,10 +39,8 @@ struct Destination {
 };
 
 constexpr Destination Destinations[] = {
-    {StateKind::Idle, FurnitureKind::Desk},
-    {StateKind::Synthesizing, FurnitureKind::Caldron},
-    {StateKind::Sleeping, FurnitureKind::Sofa},
-    {StateKind::Reading, FurnitureKind::Bookshelf},
+    {StateKind::Idle, FurnitureKind::Desk},      {StateKind::Synthesizing, FurnitureKind::Caldron},
+    {StateKind::Sleeping, FurnitureKind::Sofa},  {StateKind::Reading, FurnitureKind::Bookshelf},
     {StateKind::Cleaning, FurnitureKind::Broom},
 };
 

@@ -37,7 +37,9 @@ public:
 
     CatBody();
 
-    static std::vector<std::string> image_files() { return {File, FileSleepRead, FileArm, FileBlink}; }
+    static std::vector<std::string> image_files() {
+        return {File, FileSleepRead, FileArm, FileBlink};
+    }
     static Vec2 target_location(StateKind kind);
 
     void set_location(StateKind kind);

@@ -13,7 +13,9 @@ std::string face_name(const std::optional<FaceKind>& kind) {
 }
 }  // namespace
 
-CatFace::CatFace() : image(ImageSize.x, ImageSize.y) { image.load(0, 0, File); }
+CatFace::CatFace() : image(ImageSize.x, ImageSize.y) {
+    image.load(0, 0, File);
+}
 
 bool CatFace::update(std::optional<FaceKind> face_kind, FurnitureKind pressed) {
     ++tic;

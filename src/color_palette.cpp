@@ -13,13 +13,13 @@ struct NamedColor {
 
 // In palette order, right after the default colours.
 const NamedColor NamedColors[] = {
-    {&ColorPalette::TitleTextFg, 0x2CE8F5},    {&ColorPalette::TitleTextBg, 0x124E89},
-    {&ColorPalette::StateBg, 0x2A1111},        {&ColorPalette::StateFg, 0xE94949},
-    {&ColorPalette::StateFgLow, 0x912F2F},     {&ColorPalette::StateFgVeryLow, 0x2A1616},
-    {&ColorPalette::ClockShadow, 0x7C8066},    {&ColorPalette::ClockFrame, 0x323232},
-    {&ColorPalette::ClockFace, 0xC1C1C1},      {&ColorPalette::DaysLvBg, 0x015D5F},
-    {&ColorPalette::DaysLvFg, 0x36F7FB},       {&ColorPalette::DayBg, 0xA64502},
-    {&ColorPalette::DayFg, 0xF5ED3B},          {&ColorPalette::ItemBg, 0xA7FBFF},
+    {&ColorPalette::TitleTextFg, 0x2CE8F5}, {&ColorPalette::TitleTextBg, 0x124E89},
+    {&ColorPalette::StateBg, 0x2A1111},     {&ColorPalette::StateFg, 0xE94949},
+    {&ColorPalette::StateFgLow, 0x912F2F},  {&ColorPalette::StateFgVeryLow, 0x2A1616},
+    {&ColorPalette::ClockShadow, 0x7C8066}, {&ColorPalette::ClockFrame, 0x323232},
+    {&ColorPalette::ClockFace, 0xC1C1C1},   {&ColorPalette::DaysLvBg, 0x015D5F},
+    {&ColorPalette::DaysLvFg, 0x36F7FB},    {&ColorPalette::DayBg, 0xA64502},
+    {&ColorPalette::DayFg, 0xF5ED3B},       {&ColorPalette::ItemBg, 0xA7FBFF},
     {&ColorPalette::ItemFg, 0xD25E7F},
 };
 
@@ -71,4 +71,6 @@ std::vector<fw::Color> ColorPalette::scaled(const std::vector<fw::Color>& colors
     return result;
 }
 
-void ColorPalette::set_ratio(double ratio) const { fw::set_palette(scaled(colors_, ratio)); }
+void ColorPalette::set_ratio(double ratio) const {
+    fw::set_palette(scaled(colors_, ratio));
+}

@@ -21,11 +21,15 @@ bool any_held(const Button (&buttons)[N]) {
     return false;
 }
 
-bool is_piece(FurnitureKind kind) { return value_of(kind) != 0; }
+bool is_piece(FurnitureKind kind) {
+    return value_of(kind) != 0;
+}
 
 }  // namespace
 
-Input::Input() { fw::mouse(true); }
+Input::Input() {
+    fw::mouse(true);
+}
 
 FurnitureKind Input::update() {
     ++tic;

@@ -2,7 +2,9 @@
 
 #include "world.h"
 
-Shadow::Shadow(double scale_) : image(Size.x, Size.y), scale(scale_) { image.load(0, 0, File); }
+Shadow::Shadow(double scale_) : image(Size.x, Size.y), scale(scale_) {
+    image.load(0, 0, File);
+}
 
 void Shadow::show() const {
     if (!center) return;

@@ -36,7 +36,8 @@ fw::Index StateDisplay::stamina_color(double value) {
 }
 
 bool StateDisplay::stamina_hidden_by_refusal() const {
-    return tic % IgnoredBlinkPeriod < IgnoredBlinkPeriod / 2 && tic < ignored_tic + IgnoredBlinkTics;
+    return tic % IgnoredBlinkPeriod < IgnoredBlinkPeriod / 2 &&
+           tic < ignored_tic + IgnoredBlinkTics;
 }
 
 bool StateDisplay::bar_hidden_by_change(const ParamDiff& bar) const {
@@ -44,8 +45,7 @@ bool StateDisplay::bar_hidden_by_change(const ParamDiff& bar) const {
 }
 
 void StateDisplay::show() const {
-    fw::blt(x0 - ImageSize.x - IconGap, y0, image, 0, 0, ImageSize.x, ImageSize.y,
-            World::BgIndex);
+    fw::blt(x0 - ImageSize.x - IconGap, y0, image, 0, 0, ImageSize.x, ImageSize.y, World::BgIndex);
     const double y = y0 + 1;
     if (!stamina_hidden_by_refusal()) {
         _show_bar(x0, y, stamina, stamina_color(*stamina.raw_value));

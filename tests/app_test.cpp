@@ -1,8 +1,7 @@
 // The application shell driven as a whole: start or restore, saves, chime and title card.
-#include "game.h"
-
 #include <gtest/gtest.h>
 
+#include "game.h"
 #include "game_harness.h"
 
 namespace {

@@ -25,8 +25,7 @@ protected:
 TEST_F(CatFaceTest, NewGameLogsTheFirstKindAndShowsAstonishedThenIdle) {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(face->update(FaceKind::Idle, FurnitureKind::Empty));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "FaceKind.Idle\nFaceKind changed to Idle\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FaceKind.Idle\nFaceKind changed to Idle\n");
     EXPECT_EQ(face->visible_face(), FaceKind::Astonished);
     run_until(29, FaceKind::Idle);
     EXPECT_EQ(face->visible_face(), FaceKind::Astonished);
@@ -112,7 +111,8 @@ TEST(FaceRuleTest, CareComesBeforeActivityAndLimitsAreInclusive) {
         {1.0, 0.8, StateKind::Idle, FaceKind::Idle},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.health << " " << c.stamina << " " << printable(c.kind));
+        SCOPED_TRACE(testing::Message()
+                     << c.health << " " << c.stamina << " " << printable(c.kind));
         Params params;
         params.hlt = c.health;
         params.stm = c.stamina;

@@ -11,7 +11,7 @@ TEST(ClockRulesTest, TimeOfDayAndOverlay) {
         int hour, minute;
     };
     const Case cases[] = {
-        {0, 6, 0},         {1800, 6, 30},    {21599.9, 11, 59}, {21600, 12, 0},
+        {0, 6, 0},          {1800, 6, 30},   {21599.9, 11, 59}, {21600, 12, 0},
         {53999.99, 20, 59}, {3659.99, 7, 0}, {3660, 7, 1},
     };
     for (const Case& c : cases) {

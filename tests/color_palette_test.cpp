@@ -26,7 +26,8 @@ protected:
     std::string png(const std::string& name, const std::vector<Rgba>& pixels) {
         std::vector<unsigned char> bytes;
         for (Rgba p : pixels) {
-            for (int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<unsigned char>(p >> shift));
+            for (int shift : {24, 16, 8, 0})
+                bytes.push_back(static_cast<unsigned char>(p >> shift));
         }
         const std::string path = dir.path() + "/" + name;
         stbi_write_png(path.c_str(), static_cast<int>(pixels.size()), 1, 4, bytes.data(), 0);
@@ -109,7 +110,7 @@ TEST_F(ColorPaletteTest, ScalingTruncatesEveryChannel) {
         fw::Color expected;
     };
     const Case cases[] = {
-        {0xFF8001, 0.5, 0x7F4000}, {0xFFFFFF, 0.0, 0x000000}, {0xFFFFFF, 1.0 / 45, 0x050505},
+        {0xFF8001, 0.5, 0x7F4000}, {0xFFFFFF, 0.0, 0x000000},  {0xFFFFFF, 1.0 / 45, 0x050505},
         {0x123456, 1.0, 0x123456}, {0x0A0B0C, 0.99, 0x090A0B},
     };
     for (const Case& c : cases) {

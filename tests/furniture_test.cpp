@@ -19,7 +19,7 @@ TEST(FurnitureTest, RectanglesCoverTheirInclusivePixelsOnly) {
         double left, top, right, bottom;  // inclusive pixel bounds
     };
     const Case cases[] = {
-        {FurnitureKind::Sofa, 0, 91, 78, 230},      {FurnitureKind::Bookshelf, 81, 7, 175, 155},
+        {FurnitureKind::Sofa, 0, 91, 78, 230},        {FurnitureKind::Bookshelf, 81, 7, 175, 155},
         {FurnitureKind::Caldron, 105, 163, 224, 238}, {FurnitureKind::Broom, 184, 30, 272, 150},
         {FurnitureKind::Desk, 251, 134, 318, 238},
     };
@@ -50,8 +50,7 @@ protected:
     // Runs frames up to and including `last`, feeding the given cursor and press per frame, and
     // returns the frames in [from, last] in which `piece` showed its outline.
     std::vector<long long> visible_frames(const Furniture& piece, long long from, long long last,
-                                          FurnitureKind cursor_kind,
-                                          long long press_frame = -1) {
+                                          FurnitureKind cursor_kind, long long press_frame = -1) {
         std::vector<long long> shown;
         while (Furniture::tic < last) {
             const bool press = Furniture::tic + 1 == press_frame;
@@ -80,7 +79,8 @@ TEST_F(OutlineTest, CursorMoveBlinksOnTheGlobalPhaseForThirtyOneFrames) {
 TEST_F(OutlineTest, PressKeepsTheOutlineSolidForThirtyTwoFrames) {
     const Furniture caldron(FurnitureKind::Caldron);
     visible_frames(caldron, 1, 99, FurnitureKind::Caldron);
-    const std::vector<long long> shown = visible_frames(caldron, 100, 160, FurnitureKind::Caldron, 100);
+    const std::vector<long long> shown =
+        visible_frames(caldron, 100, 160, FurnitureKind::Caldron, 100);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), 100);
     EXPECT_EQ(shown.back(), 131);

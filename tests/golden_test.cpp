@@ -36,7 +36,8 @@ void expect_golden(const std::string& name) {
     ASSERT_EQ(golden.width, 320);
     ASSERT_EQ(golden.height, 240);
     int differing = 0;
-    for (std::size_t i = 0; i < rgb.size(); ++i) differing += fw::rgba_to_rgb(golden.pixels[i]) != rgb[i];
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        differing += fw::rgba_to_rgb(golden.pixels[i]) != rgb[i];
     if (differing > 0) {
         const std::string actual = ::testing::TempDir() + name + ".actual.png";
         fw::save_screen_png(actual);
@@ -71,11 +72,12 @@ TEST_F(GoldenTest, NewGame) {
 
 TEST_F(GoldenTest, PressOnTheCaldronAndTheWalkThere) {
     game.start();
-    capture({{241, "caldron_press_241"}, {320, "caldron_walk_320"}, {400, "caldron_synthesizing_400"}},
-            [this](long long tic) {
-                if (tic == 240) game.mouse_down(150, 200);
-                if (tic == 241) game.mouse_up();
-            });
+    capture(
+        {{241, "caldron_press_241"}, {320, "caldron_walk_320"}, {400, "caldron_synthesizing_400"}},
+        [this](long long tic) {
+            if (tic == 240) game.mouse_down(150, 200);
+            if (tic == 241) game.mouse_up();
+        });
 }
 
 TEST_F(GoldenTest, WalkingRightIsMirrored) {
@@ -119,7 +121,8 @@ TEST_F(GoldenTest, ItemsInFrontOfAndBehindTheCat) {
     App& app = game.start();
     capture({{300, "items_300"}});
     int behind = 0, ahead = 0;
-    for (const ItemPile::Placed& p : app.item_pile.placed) (p.foot > app.item_pile.cat_y ? ahead : behind)++;
+    for (const ItemPile::Placed& p : app.item_pile.placed)
+        (p.foot > app.item_pile.cat_y ? ahead : behind)++;
     EXPECT_GT(behind, 0);
     EXPECT_GT(ahead, 0);
 }

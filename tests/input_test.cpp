@@ -49,7 +49,9 @@ protected:
     std::optional<Input> in;  // built once the backend is in place
 };
 
-TEST_F(InputTest, ConstructorShowsTheMouseCursor) { EXPECT_TRUE(backend->cursor_visible()); }
+TEST_F(InputTest, ConstructorShowsTheMouseCursor) {
+    EXPECT_TRUE(backend->cursor_visible());
+}
 
 TEST_F(InputTest, MouseHitsFollowAscendingKindOrder) {
     struct Case {
@@ -58,10 +60,10 @@ TEST_F(InputTest, MouseHitsFollowAscendingKindOrder) {
     };
     const Case cases[] = {
         {260, 140, FurnitureKind::Broom},  // Broom and Desk overlap here
-        {260, 151, FurnitureKind::Desk},      {273, 140, FurnitureKind::Desk},
-        {79, 100, FurnitureKind::Empty},      {80, 100, FurnitureKind::Empty},
-        {0, 91, FurnitureKind::Sofa},         {150, 200, FurnitureKind::Caldron},
-        {100, 50, FurnitureKind::Bookshelf},  {-5, 100, FurnitureKind::Empty},
+        {260, 151, FurnitureKind::Desk},     {273, 140, FurnitureKind::Desk},
+        {79, 100, FurnitureKind::Empty},     {80, 100, FurnitureKind::Empty},
+        {0, 91, FurnitureKind::Sofa},        {150, 200, FurnitureKind::Caldron},
+        {100, 50, FurnitureKind::Bookshelf}, {-5, 100, FurnitureKind::Empty},
         {330, 200, FurnitureKind::Empty},
     };
     for (const Case& c : cases) {
@@ -134,9 +136,11 @@ TEST_F(InputTest, CursorStepsCycleAndStartFromCaldron) {
     };
     const Case cases[] = {
         {Button::KeyRight,
-         {FurnitureKind::Broom, FurnitureKind::Desk, FurnitureKind::Sofa, FurnitureKind::Bookshelf}},
+         {FurnitureKind::Broom, FurnitureKind::Desk, FurnitureKind::Sofa,
+          FurnitureKind::Bookshelf}},
         {Button::PadLeft,
-         {FurnitureKind::Bookshelf, FurnitureKind::Sofa, FurnitureKind::Desk, FurnitureKind::Broom}},
+         {FurnitureKind::Bookshelf, FurnitureKind::Sofa, FurnitureKind::Desk,
+          FurnitureKind::Broom}},
     };
     for (const Case& c : cases) {
         Input fresh;

@@ -65,8 +65,8 @@ TEST_F(StateDisplayTest, FirstUpdateFlickersEveryBarOnEvenTicsThroughThirty) {
         run_until(t, snapshot(0.5));
         if (display->bar_hidden_by_change(display->health)) hidden.push_back(t);
     }
-    const std::vector<long long> expected = {2,  4,  6,  8,  10, 12, 14, 16, 18, 20,
-                                             22, 24, 26, 28, 30};
+    const std::vector<long long> expected = {2,  4,  6,  8,  10, 12, 14, 16,
+                                             18, 20, 22, 24, 26, 28, 30};
     EXPECT_EQ(hidden, expected);
 }
 
