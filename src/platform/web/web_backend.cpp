@@ -16,6 +16,7 @@ void purrholm_show_cursor(int visible);
 void purrholm_play(int channel, const std::int16_t* samples, int count, int sample_rate);
 void purrholm_record_frame_cost(double milliseconds);
 void purrholm_keep_stack_for_loop();
+int purrholm_gamepads_usable();
 }
 
 namespace fw {
@@ -53,6 +54,7 @@ void WebBackend::open(const Config& cfg) {
                                  "draw in 2D");
     }
     rgba_.assign(static_cast<std::size_t>(cfg.width) * cfg.height * 4, 0);
+    gamepads_usable_ = purrholm_gamepads_usable() != 0;
     _register_events();
 }
 
@@ -135,6 +137,7 @@ void WebBackend::_sample_input() {
 }
 
 void WebBackend::_sample_gamepad(bool* pad_held) const {
+    if (!gamepads_usable_) return;
     if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
     const int count = emscripten_get_num_gamepads();
     for (int index = 0; index < count; ++index) {

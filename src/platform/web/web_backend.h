@@ -64,6 +64,7 @@ private:
     Config cfg_;
     std::function<void()> frame_;
     bool first_present_pending_ = true;
+    bool gamepads_usable_ = false;
     bool down_[ButtonCount] = {};     // as the latest events left it
     bool pressed_[ButtonCount] = {};  // went down since the last frame, perhaps already up again
     bool held_[ButtonCount] = {};     // what this frame sees

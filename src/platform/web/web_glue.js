@@ -142,6 +142,16 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Pages embedded where the Gamepad API is forbidden throw on every look at the pads.
+  purrholm_gamepads_usable: function() {
+    try {
+      return typeof navigator !== 'undefined' && navigator.getGamepads && navigator.getGamepads()
+          ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
+  },
+
   purrholm_has_window: function() {
     return typeof window !== 'undefined' && typeof window.document !== 'undefined' ? 1 : 0;
   },

@@ -1,0 +1,62 @@
+// Measures the browser build: the size of the served files, the time from navigation to the
+// first drawn frame (median of five fresh loads) and the page's own cost of a frame.
+//   node tests/web/measure.js
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const { WebHarness, DistDir } = require('./harness');
+
+const Loads = 5;
+const SampledFrames = 300;
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+function reportSizes() {
+  let total = 0;
+  for (const name of fs.readdirSync(DistDir).sort()) {
+    const size = fs.statSync(path.join(DistDir, name)).size;
+    total += size;
+    console.log(`size ${name}: ${(size / 1024).toFixed(1)} KiB`);
+  }
+  console.log(`size total: ${(total / 1024).toFixed(1)} KiB (${(total / 1048576).toFixed(3)} MiB)`);
+}
+
+async function main() {
+  reportSizes();
+  const harness = await WebHarness.start();
+  try {
+    const firstFrames = [];
+    for (let i = 0; i < Loads; i++) {
+      const game = await harness.open();
+      firstFrames.push((await game.stats()).firstPresentMs);
+      await game.close();
+    }
+    console.log(`first frame after navigation: median ${median(firstFrames).toFixed(0)} ms ` +
+      `(${firstFrames.map((ms) => ms.toFixed(0)).join(', ')})`);
+
+    const game = await harness.open();
+    await game.waitForFrames(SampledFrames + 1, 60000);
+    const costs = (await game.stats()).frameCostsMs.slice(-SampledFrames);
+    const mean = costs.reduce((sum, ms) => sum + ms, 0) / costs.length;
+    console.log(`frame cost (update + draw + present) over ${costs.length} frames: ` +
+      `mean ${mean.toFixed(2)} ms, median ${median(costs).toFixed(2)} ms, ` +
+      `p95 ${percentile(costs, 0.95).toFixed(2)} ms, max ${Math.max(...costs).toFixed(2)} ms`);
+    await game.close();
+  } finally {
+    await harness.stop();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
