@@ -9,7 +9,10 @@ packages=(cmake g++ make pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev)
 if [ "$profile" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
              xvfb xauth xdotool x11-utils imagemagick
-             emscripten nodejs npm chromium)
+             emscripten chromium)
+  # Node.js may come from elsewhere with npm bundled; only ask Debian for what is absent.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -65,11 +65,13 @@ public:
     const Glyph* glyph(std::uint32_t code) const;
     int ascent() const { return ascent_; }
     int line_height() const { return line_height_; }
+    int default_advance() const { return default_advance_; }  // for a character it lacks
 
 private:
     std::unordered_map<std::uint32_t, Glyph> glyphs_;
     int ascent_ = 0;
     int line_height_ = 0;
+    int default_advance_ = 0;
 };
 
 // A sound synthesised from an MML string: tempo T, octave O, notes A-G with an optional

@@ -1,0 +1,51 @@
+#include "platform/png_reader.h"
+
+#include <memory>
+#include <unordered_set>
+
+#include "platform/framework.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+namespace fw {
+
+namespace {
+struct StbiFree {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+};
+}  // namespace
+
+RgbaPicture read_png_rgba(const std::string& path) {
+    int width = 0, height = 0, channels = 0;
+    std::unique_ptr<unsigned char, StbiFree> data(
+        stbi_load(path.c_str(), &width, &height, &channels, 4));
+    if (!data) {
+        throw AssetError("cannot read PNG " + path + ": " + stbi_failure_reason());
+    }
+    RgbaPicture picture{width, height, {}};
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    picture.pixels.resize(count);
+    const unsigned char* p = data.get();
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+        picture.pixels[i] = (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+                            (std::uint32_t{p[2]} << 8) | p[3];
+    }
+    return picture;
+}
+
+std::optional<std::vector<std::uint32_t>> distinct_rgba(const std::string& path,
+                                                        std::size_t limit) {
+    const RgbaPicture picture = read_png_rgba(path);
+    std::unordered_set<std::uint32_t> seen;
+    std::vector<std::uint32_t> values;
+    for (const std::uint32_t rgba : picture.pixels) {
+        if (!seen.insert(rgba).second) continue;
+        if (values.size() == limit) return std::nullopt;
+        values.push_back(rgba);
+    }
+    return values;
+}
+
+}  // namespace fw

@@ -1,0 +1,189 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace fw {
+
+namespace {
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+constexpr SDL_Scancode KeyScancodes[] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_A, SDL_SCANCODE_B,
+                                         SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT};
+constexpr SDL_GameControllerButton PadButtons[] = {
+    SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+}  // namespace
+
+SdlBackend::~SdlBackend() {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    if (controller_) SDL_GameControllerClose(controller_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlBackend::open(const Config& cfg) {
+    config_ = cfg;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) fail("cannot start SDL");
+    window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               cfg.width * cfg.scale, cfg.height * cfg.scale, SDL_WINDOW_RESIZABLE);
+    if (!window_) fail("cannot open a window");
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) fail("cannot create a renderer");
+    SDL_RenderSetLogicalSize(renderer_, cfg.width, cfg.height);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 cfg.width, cfg.height);
+    if (!texture_) fail("cannot create the screen texture");
+    // The frame's pixels carry no alpha: copy them as they are.
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    open_first_controller();
+    open_audio();
+}
+
+void SdlBackend::open_audio() {
+    SDL_AudioSpec want{};
+    want.freq = SampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    }
+    if (!audio_) {
+        std::printf("No sound device: running silently\n");
+        std::fflush(stdout);
+        return;
+    }
+    SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlBackend::loop(const std::function<void()>& frame) {
+    const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
+    const Uint64 period = ticks_per_second / std::max(1, config_.fps);
+    Uint64 deadline = SDL_GetPerformanceCounter();
+    while (!quit_) {
+        handle_events();
+        if (quit_) break;
+        refresh_held();
+        frame();
+        // Sleep to an absolute deadline so the pace does not drift; after a long frame (the
+        // catch-up) start afresh rather than rush to make up the missed frames.
+        deadline += period;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= deadline) {
+            deadline = now;
+            continue;
+        }
+        SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / ticks_per_second));
+    }
+}
+
+void SdlBackend::handle_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                return;
+            case SDL_WINDOWEVENT:
+                handle_window_event(event.window);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!controller_) open_first_controller();
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (controller_ && event.cdevice.which ==
+                                       SDL_JoystickInstanceID(
+                                           SDL_GameControllerGetJoystick(controller_))) {
+                    SDL_GameControllerClose(controller_);
+                    controller_ = nullptr;
+                    open_first_controller();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            needs_present_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::open_first_controller() {
+    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
+        if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
+    }
+}
+
+// The renderer letterboxes the logical screen; its mapping gives the logical pixel.
+void SdlBackend::set_mouse_from_window(int x, int y) {
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
+    mouse_x_ = lx;
+    mouse_y_ = ly;
+}
+
+void SdlBackend::refresh_held() {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    int i = 0;
+    for (const SDL_Scancode code : KeyScancodes) held_[i++] = keys[code] != 0;
+    for (const SDL_GameControllerButton button : PadButtons) {
+        held_[i++] = controller_ && SDL_GameControllerGetButton(controller_, button) != 0;
+    }
+    int x = 0, y = 0;
+    held_[static_cast<int>(Button::MouseLeft)] = (SDL_GetMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
+    set_mouse_from_window(x, y);
+}
+
+bool SdlBackend::held(Button button) const {
+    const int i = static_cast<int>(button);
+    return i >= 0 && i < static_cast<int>(Button::Count) && held_[i];
+}
+
+void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
+    SDL_UpdateTexture(texture_, nullptr, rgb, width * static_cast<int>(sizeof(std::uint32_t)));
+    (void)height;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::show_cursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlBackend::play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) {
+    // One stream serves every channel; the game only plays on channel 0.
+    (void)channel;
+    if (!audio_ || sample_rate != SampleRate) return;
+    SDL_ClearQueuedAudio(audio_);
+    SDL_QueueAudio(audio_, samples.data(),
+                   static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    SDL_PauseAudioDevice(audio_, 0);
+}
+
+std::string SdlBackend::user_data_dir(const std::string& vendor, const std::string& app) {
+    char* path = SDL_GetPrefPath(vendor.c_str(), app.c_str());
+    if (!path) fail("cannot find the user data folder");
+    std::string dir(path);
+    SDL_free(path);
+    return dir;
+}
+
+}  // namespace fw
