@@ -18,4 +18,4 @@ ln -sfn /usr/include/nlohmann "$headers/nlohmann"
 
 emcmake cmake -S . -B "$dir" -DPURRHOLM_WERROR=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DPURRHOLM_STB_DIR=/usr/include/stb -DPURRHOLM_JSON_DIR="$headers" "$@" >/dev/null
-cmake --build "$dir" -j 2
+cmake --build "$dir" -j 2 --target purrholm

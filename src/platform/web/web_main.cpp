@@ -1,4 +1,6 @@
-// Entry of the browser build: the same game as on the desktop, on the browser backend.
+// The browser program: installs the browser backend and runs the game. The frame loop goes on
+// from the page's timer after main has handed control back to the browser.
+#include <iostream>
 #include <memory>
 
 #include "game.h"
@@ -6,6 +8,11 @@
 #include "platform/web/web_backend.h"
 
 int main() {
-    fw::set_backend(std::make_unique<fw::WebBackend>());
-    return run_game();
+    try {
+        fw::set_backend(std::make_unique<fw::WebBackend>());
+        return run_game();
+    } catch (const std::exception& e) {  // fw::AssetError names the file
+        std::cerr << "purrholm: " << e.what() << std::endl;
+        return 1;
+    }
 }
