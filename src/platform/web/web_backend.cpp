@@ -106,10 +106,7 @@ bool WebBackend::needs_full_present() {
     return needed;
 }
 
-bool WebBackend::held(Button button) const {
-    const int i = index_of(button);
-    return i >= 0 && i < ButtonCount && held_[i];
-}
+bool WebBackend::held(Button button) const { return inputs_.held(button); }
 
 void WebBackend::show_cursor(bool visible) { purrholm_show_cursor(visible ? 1 : 0); }
 
@@ -126,19 +123,12 @@ std::string WebBackend::user_data_dir(const std::string& vendor, const std::stri
     return dir;
 }
 
-// A click that begins and ends between two frames still counts as held in the next frame.
-void WebBackend::_sample_input() {
-    bool pad_held[ButtonCount] = {};
-    _sample_gamepad(pad_held);
-    for (int i = 0; i < ButtonCount; ++i) {
-        held_[i] = down_[i] || pressed_[i] || pad_held[i];
-        pressed_[i] = false;
-    }
-}
+void WebBackend::_sample_input() { inputs_.begin_frame(_sample_gamepad()); }
 
-void WebBackend::_sample_gamepad(bool* pad_held) const {
-    if (!gamepads_usable_) return;
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+InputLatch::States WebBackend::_sample_gamepad() const {
+    InputLatch::States pad_held{};
+    if (!gamepads_usable_) return pad_held;
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return pad_held;
     const int count = emscripten_get_num_gamepads();
     for (int index = 0; index < count; ++index) {
         EmscriptenGamepadEvent pad;
@@ -150,14 +140,9 @@ void WebBackend::_sample_gamepad(bool* pad_held) const {
         pad_held[index_of(Button::PadB)] = button(PadButtonB);
         pad_held[index_of(Button::PadLeft)] = button(PadButtonLeft) || stick_x <= -StickThreshold;
         pad_held[index_of(Button::PadRight)] = button(PadButtonRight) || stick_x >= StickThreshold;
-        return;  // gamepad 1 is the first one connected
+        break;  // gamepad 1 is the first one connected
     }
-}
-
-void WebBackend::_set_down(Button button, bool down) {
-    const int i = index_of(button);
-    if (down && !down_[i]) pressed_[i] = true;
-    down_[i] = down;
+    return pad_held;
 }
 
 void WebBackend::_move_mouse(long client_x, long client_y) {
@@ -172,7 +157,7 @@ int WebBackend::_on_key(int type, const EmscriptenKeyboardEvent* event, void* se
     auto* backend = static_cast<WebBackend*>(self);
     for (const KeyRole& role : KeyRoles) {
         if (std::strcmp(event->code, role.code) != 0) continue;
-        backend->_set_down(role.button, type == EMSCRIPTEN_EVENT_KEYDOWN);
+        backend->inputs_.set_down(role.button, type == EMSCRIPTEN_EVENT_KEYDOWN);
         return true;  // keeps Space and the arrows from scrolling the page
     }
     return false;
@@ -182,15 +167,14 @@ int WebBackend::_on_mouse(int type, const EmscriptenMouseEvent* event, void* sel
     auto* backend = static_cast<WebBackend*>(self);
     backend->_move_mouse(event->clientX, event->clientY);
     if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && event->button == MouseButtonLeft) {
-        backend->_set_down(Button::MouseLeft, type == EMSCRIPTEN_EVENT_MOUSEDOWN);
+        backend->inputs_.set_down(Button::MouseLeft, type == EMSCRIPTEN_EVENT_MOUSEDOWN);
     }
     return false;
 }
 
 // Keys released while another window had the focus never report their release here.
 int WebBackend::_on_blur(int, const EmscriptenFocusEvent*, void* self) {
-    auto* backend = static_cast<WebBackend*>(self);
-    for (bool& down : backend->down_) down = false;
+    static_cast<WebBackend*>(self)->inputs_.release_all();
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/input_latch.h"
 
 struct EmscriptenKeyboardEvent;
 struct EmscriptenMouseEvent;
@@ -47,8 +48,6 @@ public:
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
 
 private:
-    static constexpr int ButtonCount = static_cast<int>(Button::Count);
-
     static void _tick(void* self);
     static int _on_key(int type, const EmscriptenKeyboardEvent* event, void* self);
     static int _on_mouse(int type, const EmscriptenMouseEvent* event, void* self);
@@ -57,17 +56,14 @@ private:
     void _run_frame();
     void _register_events();
     void _sample_input();
-    void _sample_gamepad(bool* pad_held) const;
-    void _set_down(Button button, bool down);
+    InputLatch::States _sample_gamepad() const;
     void _move_mouse(long client_x, long client_y);
 
     Config cfg_;
     std::function<void()> frame_;
     bool first_present_pending_ = true;
     bool gamepads_usable_ = false;
-    bool down_[ButtonCount] = {};     // as the latest events left it
-    bool pressed_[ButtonCount] = {};  // went down since the last frame, perhaps already up again
-    bool held_[ButtonCount] = {};     // what this frame sees
+    InputLatch inputs_;
     double mouse_x_ = -1;
     double mouse_y_ = -1;
     std::vector<std::uint8_t> rgba_;
