@@ -1,0 +1,55 @@
+// Shared helpers for the framework tests: a clean framework per test and a scratch folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/framework.h"
+#include "platform/headless/headless_backend.h"
+
+class FrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override { fw::reset(); }
+    void TearDown() override {
+        fw::reset();
+        if (!scratch_.empty()) std::filesystem::remove_all(scratch_);
+    }
+
+    // A fresh folder that is removed after the test.
+    std::string scratch() {
+        if (scratch_.empty()) {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "purrholm-test-XXXXXX").string();
+            if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+            scratch_ = pattern;
+        }
+        return scratch_;
+    }
+
+    // The screen as rows of index digits '0'-'9' (and '.' for anything else), for small views.
+    static std::string screen_rows(int x, int y, int w, int h) {
+        std::string out;
+        for (int j = y; j < y + h; ++j) {
+            for (int i = x; i < x + w; ++i) {
+                const fw::Index v = fw::screen().get(i, j);
+                out += v < 10 ? static_cast<char>('0' + v) : '.';
+            }
+            out += '\n';
+        }
+        return out;
+    }
+
+    // How many screen pixels are not index 0.
+    static long drawn_count() {
+        const auto& p = fw::screen().pixels();
+        return static_cast<long>(p.size()) - std::count(p.begin(), p.end(), 0);
+    }
+
+private:
+    std::string scratch_;
+};
