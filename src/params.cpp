@@ -1,0 +1,156 @@
+#include "params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "text_format.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+struct RealField {
+    const char* name;
+    double Params::*field;
+};
+
+// The real members of state_params as they are written; cha goes between clt and skl.
+constexpr RealField TimedFields[] = {
+    {"stm", &Params::stm}, {"hlt", &Params::hlt}, {"cct", &Params::cct},
+    {"ext", &Params::ext}, {"idt", &Params::idt}, {"mxt", &Params::mxt},
+    {"rdt", &Params::rdt}, {"slt", &Params::slt}, {"clt", &Params::clt},
+};
+constexpr RealField GrowthFields[] = {{"skl", &Params::skl}, {"mny", &Params::mny}};
+
+// Largest magnitude at which every whole number is exact in a double.
+constexpr double ExactWholeLimit = 9007199254740992.0;
+
+std::optional<double> finite_number(const ordered_json& value) {
+    if (!value.is_number()) return std::nullopt;
+    const double v = value.get<double>();
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+// A whole number, also when it was stored as a real such as 3.0. Non-negative integers arrive
+// unsigned and go through the double check, which also turns away those too large to be exact.
+std::optional<long long> whole_number(const ordered_json& value) {
+    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
+    const auto v = finite_number(value);
+    if (!v || std::floor(*v) != *v || std::fabs(*v) > ExactWholeLimit) return std::nullopt;
+    return static_cast<long long>(*v);
+}
+
+template <std::size_t N>
+void load_reals(const ordered_json& stored, const RealField (&fields)[N], Params& params) {
+    for (const auto& f : fields) {
+        if (const auto it = stored.find(f.name); it != stored.end()) {
+            if (const auto v = finite_number(*it)) params.*f.field = *v;
+        }
+    }
+}
+
+template <typename E>
+void load_enum(const ordered_json& stored, const char* key, E& field) {
+    const auto it = stored.find(key);
+    if (it == stored.end()) return;
+    if (const auto n = whole_number(*it)) {
+        if (const auto member = from_value<E>(*n)) field = *member;
+    }
+}
+
+std::optional<Item> stored_item(const ordered_json& pair) {
+    if (!pair.is_array() || pair.size() != 2) return std::nullopt;
+    const auto kind_value = whole_number(pair[0]);
+    const auto quality = finite_number(pair[1]);
+    if (!kind_value || !quality || *quality < 0.0 || *quality > 1.0) return std::nullopt;
+    const auto kind = from_value<ItemKind>(*kind_value);
+    if (!kind) return std::nullopt;
+    return Item::of_raw_quality(*kind, *quality);
+}
+
+std::string piece(const char* name, const std::string& value) {
+    return std::string(" ") + name + ": " + value;
+}
+
+std::string real_piece(const char* name, double value) {
+    return piece(name, text_format::fixed(value, 2));
+}
+
+}  // namespace
+
+void Params::reset() {
+    act = FurnitureKind::Empty;
+    stt = StateKind::Idle;
+    stm = 0.8;
+    hlt = 1.0;
+    cct = 1.0;
+    ext = idt = mxt = rdt = slt = clt = 0.0;
+    skl = 1.0;
+    mny = 100.0;
+    itm = std::vector<Item>();
+}
+
+double Params::cha() const {
+    if (itm.empty()) return 0.0;
+    double sum = 0.0;
+    for (const auto& item : itm) sum += item.chaoticity();
+    return std::min(1.0, sum);
+}
+
+std::string Params::str() const {
+    const std::string gap = "  ";
+    std::string out = "Params:\n";
+    out += piece("act", printable(act)) + gap + piece("stt", printable(stt)) + gap;
+    out += real_piece("stm", stm) + gap + real_piece("hlt", hlt) + "\n";
+    out += real_piece("cct", cct) + gap + real_piece("ext", ext) + gap + real_piece("idt", idt) +
+           gap + real_piece("mxt", mxt) + gap + real_piece("rdt", rdt) + "\n";
+    out += real_piece("slt", slt) + gap + real_piece("clt", clt) + gap + real_piece("cha", cha()) +
+           gap + real_piece("skl", skl) + gap + real_piece("mny", mny) + "\n";
+    out += "[";
+    for (const auto& item : itm) out += item.str() + ", ";
+    out += "]";
+    return out;
+}
+
+ordered_json Params::dict() const {
+    ordered_json out = ordered_json::object();
+    out["act"] = value_of(act);
+    out["stt"] = value_of(stt);
+    for (const auto& f : TimedFields) out[f.name] = this->*f.field;
+    // Without items the chaoticity is the whole number 0, as an empty sum is.
+    out["cha"] = itm.empty() ? ordered_json(0) : ordered_json(cha());
+    for (const auto& f : GrowthFields) out[f.name] = this->*f.field;
+    ordered_json items = ordered_json::array();
+    for (const auto& item : itm) items.push_back(ordered_json::array({value_of(item.kind()), item.quality()}));
+    out["itm"] = std::move(items);
+    return out;
+}
+
+void Params::load(const std::optional<ordered_json>& stored) {
+    if (!stored || !stored->is_object() || stored->empty()) return;
+    load_enum(*stored, "act", act);
+    load_enum(*stored, "stt", stt);
+    load_reals(*stored, TimedFields, *this);
+    load_reals(*stored, GrowthFields, *this);
+    load_items(*stored);
+}
+
+void Params::load_items(const ordered_json& stored) {
+    itm = std::vector<Item>();
+    const auto it = stored.find("itm");
+    if (it == stored.end() || !it->is_array()) return;
+    for (const auto& pair : *it) {
+        if (itm.size() >= MaxStoredItems) break;
+        if (auto item = stored_item(pair)) itm.push_back(*item);
+    }
+}
+
+PublicParams::PublicParams(const Params& params)
+    : stamina(params.stm),
+      health(params.hlt),
+      concentration(params.cct),
+      chaoticity(params.cha()),
+      money(params.mny),
+      skill(params.skl) {}

@@ -1,0 +1,66 @@
+// The cat's whole care state as one plain record, its display snapshot, and its two outside
+// forms: the printed progress block and the state_params object of the save document.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "consts.h"
+#include "item.h"
+
+class Params {
+public:
+    // A stored document can list any number of items; more than this cannot come about in play
+    // and would make every simulated step copy a long list.
+    static constexpr std::size_t MaxStoredItems = 1000;
+
+    FurnitureKind act;  // the press handed to the latest step
+    StateKind stt;      // current activity
+    double stm;         // stamina, 0..1
+    double hlt;         // health, 0..1
+    double cct;         // concentration, 0..1
+    double ext;         // game seconds since the last press
+    double idt;         // idle timer
+    double mxt;         // synthesizing timer
+    double rdt;         // reading timer
+    double slt;         // sleeping timer
+    double clt;         // game seconds since the last sale
+    double skl;         // skill
+    double mny;         // money
+    std::vector<Item> itm;  // unsold items, oldest first
+
+    Params() { reset(); }
+
+    void reset();
+    Params copy() const { return *this; }
+
+    double cha() const;  // chaoticity of the items, capped at 1
+    double skill_scale() const { return 0.01 * skl; }
+
+    std::string str() const;
+    nlohmann::ordered_json dict() const;
+
+    // Fills the record from a stored state_params object. An absent or empty object changes
+    // nothing; a member of the wrong type or out of range keeps the field's value, and an item
+    // that is not a [kind, quality] pair with a known kind and a quality in [0, 1] is skipped.
+    void load(const std::optional<nlohmann::ordered_json>& stored);
+
+private:
+    void load_items(const nlohmann::ordered_json& stored);
+};
+
+// The six values the displays read, taken once from a record.
+struct PublicParams {
+    double stamina;
+    double health;
+    double concentration;
+    double chaoticity;
+    double money;
+    double skill;
+
+    explicit PublicParams(const Params& params);
+};

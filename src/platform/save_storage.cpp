@@ -1,0 +1,198 @@
+#include "platform/save_storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/framework.h"
+
+namespace fw {
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::string& path) {
+    throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+}
+
+class FileHandle {
+public:
+    FileHandle(const std::string& path, int flags, const char* what) : fd_(::open(path.c_str(), flags, 0644)) {
+        if (fd_ < 0) fail(what, path);
+    }
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int fd() const { return fd_; }
+
+    void close(const std::string& path) {
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0) fail("cannot close", path);
+    }
+
+private:
+    int fd_;
+};
+
+bool is_regular_file(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string read_whole(const std::string& path) {
+    FileHandle file(path, O_RDONLY | O_CLOEXEC, "cannot open");
+    std::string text;
+    char buf[8192];
+    for (;;) {
+        const ssize_t n = ::read(file.fd(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("cannot read", path);
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+        if (static_cast<long long>(text.size()) > FileSaveStorage::MaxFileSize) {
+            throw std::runtime_error("save file too large: " + path);
+        }
+    }
+    file.close(path);
+    return text;
+}
+
+void write_all(const FileHandle& file, const std::string& text, const std::string& path) {
+    const char* data = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(file.fd(), data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail("cannot write", path);
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// Makes a rename inside the folder survive a power loss.
+void sync_folder(const std::string& folder) {
+    FileHandle dir(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC,
+                   "cannot open folder");
+    // Some file systems cannot sync a folder at all; the rename is then as durable as it gets.
+    if (::fsync(dir.fd()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        fail("cannot sync folder", folder);
+    }
+    dir.close(folder);
+}
+
+void rename_file(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) fail("cannot rename " + from + " to", to);
+}
+
+}  // namespace
+
+std::string set_aside_name(const std::string& name) {
+    const auto seconds = static_cast<long long>(std::floor(wall_clock()));
+    return name + ".corrupt-" + std::to_string(seconds);
+}
+
+// ---- file backend
+
+FileSaveStorage::FileSaveStorage(std::function<std::string()> folder, std::string file_name)
+    : folder_source_(std::move(folder)), file_name_(std::move(file_name)) {}
+
+void FileSaveStorage::resolve_paths() {
+    if (!filepath_.empty()) return;
+    folder_ = folder_source_();
+    filepath_ = folder_ + file_name_;
+    filepath_tmp_ = filepath_ + "_tmp";
+    std::cout << "load:" << filepath_ << std::endl;
+}
+
+const std::string& FileSaveStorage::filepath() {
+    resolve_paths();
+    return filepath_;
+}
+
+const std::string& FileSaveStorage::filepath_tmp() {
+    resolve_paths();
+    return filepath_tmp_;
+}
+
+std::optional<std::string> FileSaveStorage::read() {
+    resolve_paths();
+    last_read_path_.reset();
+    if (is_regular_file(filepath_)) {
+        last_read_path_ = filepath_;
+    } else if (is_regular_file(filepath_tmp_)) {
+        last_read_path_ = filepath_tmp_;
+    } else {
+        return std::nullopt;
+    }
+    return read_whole(*last_read_path_);
+}
+
+void FileSaveStorage::write(const std::string& text) {
+    resolve_paths();
+    std::cout << "save:" << filepath_ << std::endl;
+    FileHandle file(filepath_tmp_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, "cannot create");
+    write_all(file, text, filepath_tmp_);
+    if (::fsync(file.fd()) != 0) fail("cannot sync", filepath_tmp_);
+    file.close(filepath_tmp_);
+    rename_file(filepath_tmp_, filepath_);
+    sync_folder(folder_);
+}
+
+std::optional<std::string> FileSaveStorage::set_aside_last_read() {
+    if (!last_read_path_ || !exists(*last_read_path_)) return std::nullopt;
+    const std::string base = set_aside_name(filepath_);
+    std::string target = base;
+    for (int n = 2; exists(target); ++n) target = base + "-" + std::to_string(n);
+    rename_file(*last_read_path_, target);
+    sync_folder(folder_);
+    last_read_path_.reset();
+    return target;
+}
+
+// ---- browser backend
+
+BrowserSaveStorage::BrowserSaveStorage(std::unique_ptr<KeyValueStore> store, std::string key)
+    : store_(std::move(store)), storage_item_(std::move(key)), storage_item_tmp_(storage_item_ + "_tmp") {}
+
+std::optional<std::string> BrowserSaveStorage::read() {
+    last_read_key_.reset();
+    auto text = store_->get_item(storage_item_);
+    if (text && !text->empty()) {
+        last_read_key_ = storage_item_;
+        return text;
+    }
+    text = store_->get_item(storage_item_tmp_);
+    if (!text) throw std::runtime_error("no save document stored under " + storage_item_);
+    last_read_key_ = storage_item_tmp_;
+    return text;
+}
+
+void BrowserSaveStorage::write(const std::string& text) {
+    store_->set_item(storage_item_tmp_, text);
+    store_->set_item(storage_item_, text);
+}
+
+std::optional<std::string> BrowserSaveStorage::set_aside_last_read() {
+    if (!last_read_key_) return std::nullopt;
+    const auto text = store_->get_item(*last_read_key_);
+    if (!text || text->empty()) return std::nullopt;
+    const std::string target = set_aside_name(storage_item_);
+    store_->set_item(target, *text);
+    last_read_key_.reset();
+    return target;
+}
+
+}  // namespace fw

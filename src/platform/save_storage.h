@@ -1,0 +1,83 @@
+// Where the save document is kept: a file with a temporary twin in the user's data folder, or
+// two keys of a browser key-value store. Both replace the stored text so that an interrupted
+// save leaves the previous document readable.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/key_value_store.h"
+
+namespace fw {
+
+class SaveStorage {
+public:
+    virtual ~SaveStorage() = default;
+
+    // The stored text, or nothing when no copy exists. Throws std::exception on failure.
+    virtual std::optional<std::string> read() = 0;
+
+    // Stores the text in place of the previous one. Throws std::exception on failure.
+    virtual void write(const std::string& text) = 0;
+
+    // Called when the copy that the last read found turned out unusable, before a write would
+    // replace it: keeps it under a new name and returns that name, or nothing when the last read
+    // found no copy. Throws std::exception on failure.
+    virtual std::optional<std::string> set_aside_last_read() = 0;
+};
+
+// The document in a file; each write goes to "<name>_tmp", is synced, and then renamed over the
+// file. Prints "load:<path>" once, when the folder is first asked for, and "save:<path>" on
+// every write.
+class FileSaveStorage : public SaveStorage {
+public:
+    // Larger files are not save documents; reading one would only exhaust memory.
+    static constexpr long long MaxFileSize = 16LL * 1024 * 1024;
+
+    // folder gives an existing folder ending with a path separator; it is asked at first use.
+    FileSaveStorage(std::function<std::string()> folder, std::string file_name);
+
+    std::optional<std::string> read() override;
+    void write(const std::string& text) override;
+    std::optional<std::string> set_aside_last_read() override;
+
+    const std::string& filepath();
+    const std::string& filepath_tmp();
+
+private:
+    std::function<std::string()> folder_source_;
+    std::string file_name_;
+    std::string folder_;
+    std::string filepath_;
+    std::string filepath_tmp_;
+    std::optional<std::string> last_read_path_;
+
+    void resolve_paths();
+};
+
+// The document under a key of a browser-like store; each write goes to "<key>_tmp" first. A
+// load with neither key holding a text is a failure, as the browser reports nothing to parse.
+class BrowserSaveStorage : public SaveStorage {
+public:
+    BrowserSaveStorage(std::unique_ptr<KeyValueStore> store, std::string key);
+
+    std::optional<std::string> read() override;
+    void write(const std::string& text) override;
+    std::optional<std::string> set_aside_last_read() override;
+
+    const std::string& storage_item() const { return storage_item_; }
+    const std::string& storage_item_tmp() const { return storage_item_tmp_; }
+
+private:
+    std::unique_ptr<KeyValueStore> store_;
+    std::string storage_item_;
+    std::string storage_item_tmp_;
+    std::optional<std::string> last_read_key_;
+};
+
+// "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
+std::string set_aside_name(const std::string& name);
+
+}  // namespace fw

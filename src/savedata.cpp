@@ -1,0 +1,140 @@
+#include "savedata.h"
+
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+
+#include "platform/framework.h"
+#include "text_format.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* Vendor = "Tovrane";
+constexpr const char* Application = "Purrholm";
+
+std::unique_ptr<fw::SaveStorage> platform_storage() {
+#ifdef __EMSCRIPTEN__
+    if (fw::running_in_browser()) return Savedata::browser_storage(fw::make_browser_local_storage());
+#endif
+    return Savedata::file_storage([] { return fw::user_data_dir(Vendor, Application); });
+}
+
+ordered_json parse_document(const std::string& text) {
+    const auto depth_guard = [](int depth, ordered_json::parse_event_t, ordered_json&) {
+        if (depth > Savedata::MaxDepth) throw std::runtime_error("save document nested too deeply");
+        return true;
+    };
+    ordered_json document = ordered_json::parse(text, depth_guard);
+    if (!document.is_object()) throw std::runtime_error("save document is not a JSON object");
+    return document;
+}
+
+std::optional<double> finite_number(const ordered_json* value) {
+    if (value == nullptr || !value->is_number()) return std::nullopt;
+    const double v = value->get<double>();
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+Savedata::Savedata() = default;
+
+std::unique_ptr<fw::SaveStorage> Savedata::file_storage(std::function<std::string()> folder) {
+    return std::make_unique<fw::FileSaveStorage>(std::move(folder),
+                                                 std::string("savedata_") + Version);
+}
+
+std::unique_ptr<fw::SaveStorage> Savedata::browser_storage(
+    std::unique_ptr<fw::KeyValueStore> store) {
+    return std::make_unique<fw::BrowserSaveStorage>(std::move(store),
+                                                    std::string("purrholm_savedata_") + Version);
+}
+
+Savedata::Savedata(std::unique_ptr<fw::SaveStorage> storage) : storage_(std::move(storage)) {}
+
+fw::SaveStorage& Savedata::storage() {
+    if (!storage_) storage_ = platform_storage();
+    return *storage_;
+}
+
+void Savedata::load() {
+    try {
+        const auto text = storage().read();
+        data_ = text ? parse_document(*text) : ordered_json::object();
+        last_load_failed_ = false;
+    } catch (const std::exception& e) {
+        std::cout << "Exception " << e.what() << std::endl;
+        data_ = ordered_json::object();
+        last_load_failed_ = true;
+    }
+}
+
+void Savedata::save() {
+    set_saved_time();
+    try {
+        const std::string text = text_format::json_text(data_);
+        if (last_load_failed_) set_aside_unusable_copy();
+        storage().write(text);
+    } catch (const std::exception& e) {
+        std::cout << "Exception " << e.what() << std::endl;
+    }
+}
+
+// The player's cat may still be recoverable from a copy we could not read: keep it rather than
+// let this save replace it. Throws, so that the save stops, when it cannot be kept.
+void Savedata::set_aside_unusable_copy() {
+    if (const auto where = storage().set_aside_last_read()) {
+        std::cout << "Kept unreadable save as " << *where << std::endl;
+    }
+    last_load_failed_ = false;
+}
+
+void Savedata::set_saved_time() {
+    ensure_loaded();
+    data_["saved_time"] = fw::wall_clock();
+}
+
+void Savedata::ensure_loaded() {
+    if (data_.empty()) load();
+}
+
+const ordered_json* Savedata::find(const char* key) {
+    ensure_loaded();
+    const auto it = data_.find(key);
+    return it == data_.end() ? nullptr : &*it;
+}
+
+std::optional<double> Savedata::start_time() {
+    const auto value = finite_number(find("start_time"));
+    if (!value || *value <= 0.0) return std::nullopt;
+    return value;
+}
+
+void Savedata::set_start_time(double value) {
+    ensure_loaded();
+    data_["start_time"] = value;
+}
+
+double Savedata::elapsed_time() {
+    const auto value = finite_number(find("elapsed_time"));
+    return value && *value >= 0.0 ? *value : 0.0;
+}
+
+void Savedata::set_elapsed_time(const ordered_json& value) {
+    ensure_loaded();
+    data_["elapsed_time"] = value;
+}
+
+std::optional<ordered_json> Savedata::state_params() {
+    const ordered_json* value = find("state_params");
+    if (value == nullptr || !value->is_object()) return std::nullopt;
+    return *value;
+}
+
+void Savedata::set_state_params(ordered_json value) {
+    ensure_loaded();
+    data_["state_params"] = std::move(value);
+}

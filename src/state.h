@@ -1,0 +1,58 @@
+// The care state machine: advances the cat's parameter record through game time in steps of at
+// most 600 game seconds, applying the activity rules, the player's press, forced sleep and the
+// concentration rule, and reports what changed.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "consts.h"
+#include "params.h"
+#include "world.h"
+
+class State {
+public:
+    static constexpr double StaminaLow = 0.2;      // presses other than Sofa and Broom need more
+    static constexpr double StaminaVeryLow = 0.1;  // below it the cat falls asleep
+    static constexpr double HealthLow = 0.3;
+
+    Params curr_params;
+    std::optional<Params> last_params;  // the record at the start of the latest step
+    double elapsed_time = 0.0;          // game seconds, read at the latest update
+    double last_log_time = 0.0;
+
+    // What the latest update did.
+    bool items_changed = false;
+    bool state_changed = false;
+    bool pump_up = false;
+    bool has_day_change = false;
+    bool ignored = false;
+
+    explicit State(World& world) : world_(world) {}
+
+    void update(FurnitureKind action = FurnitureKind::Empty);
+
+    nlohmann::ordered_json params_dict() const { return curr_params.dict(); }
+    void load_params(const std::optional<nlohmann::ordered_json>& stored) {
+        curr_params.load(stored);
+    }
+    PublicParams public_params() const { return PublicParams(curr_params); }
+    StateKind curr_kind() const { return curr_params.stt; }
+    std::string params_str() const { return curr_params.str(); }
+
+private:
+    World& world_;
+
+    void _update_single(double dt, FurnitureKind action, bool day_change);
+    void _run_activity(double dt, bool day_change);
+    void _update_by_action(FurnitureKind action);
+    void _update_idle(double dt);
+    void _update_mixing(double dt);
+    void _update_sleeping(double dt);
+    void _update_reading(double dt);
+    void _update_cleaning(double dt);
+    void _update_cct(double dt, FurnitureKind action);
+    void _log_progress();
+};
