@@ -1,38 +1,133 @@
-// A stand-in scene that shows the window, the palette, blits and text work together.
 #include "game.h"
 
-#include "platform/framework.h"
+#include "sprite.h"
 
-namespace {
-constexpr const char* FontFile = "fonts/VictoriaBold-8.bdf";
-
-fw::Image make_arrow() {
-    fw::Image arrow(16, 16);
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            if (x >= 6 && x < 10) arrow.set(x, y, 10);            // shaft
-            if (y < 6 && x >= 6 - (6 - y) && x < 10 + (6 - y)) arrow.set(x, y, 8);  // head
-        }
-    }
-    return arrow;
-}
-
-void draw(const fw::Image& arrow, const fw::Font& font) {
-    fw::cls(1);
-    for (int i = 0; i < 16; ++i) fw::rect(8 + i * 19, 8, 16, 16, static_cast<fw::Index>(i));
-    const double angles[] = {0, 90, 180, 270, 45};
-    for (int i = 0; i < 5; ++i) fw::blt(40 + i * 48, 60, arrow, 0, 0, 16, 16, 0, angles[i]);
-    fw::blt(40, 110, arrow, 0, 0, 16, 16, 0, 0, 2.0);
-    fw::rectb(30, 100, 48, 48, 8);
-    fw::text(100, 120, "Fernwhistle", 7, font);
-    fw::text(100, 140, "palette, blit and text", 11, font);
-}
-}  // namespace
+#ifdef _WIN32
+#include <shobjidl.h>
+#include <windows.h>
+#endif
 
 int run_game() {
-    fw::init(fw::Config{320, 240, "Fernwhistle", 30, 2});
-    const fw::Font font = fw::Font::load(FontFile);
-    const fw::Image arrow = make_arrow();
-    fw::run([] {}, [&] { draw(arrow, font); });
+    register_sprites();
+#ifdef _WIN32
+    // Lets the taskbar group and pin the game as itself rather than as its host process.
+    SetCurrentProcessExplicitAppUserModelID(App::AppID);
+#endif
+    App app;
     return 0;
+}
+
+void register_sprites() {
+    Sprite::register_class<CatBody>();
+    Sprite::register_class<CatFace>();
+    Sprite::register_class<Clock>();
+    Sprite::register_class<Shadow>();
+    Sprite::register_class<Room>();
+    Sprite::register_class<StateDisplay>();
+}
+
+App::WindowSetup::WindowSetup() {
+    fw::Config cfg;
+    cfg.width = static_cast<int>(World::ScreenSize.x);
+    cfg.height = static_cast<int>(World::ScreenSize.y);
+    cfg.title = World::Title;
+    cfg.fps = World::Fps;
+    cfg.scale = DisplayScale;
+    fw::init(cfg);
+}
+
+App::App() : App(NoLoop{}) {
+    fw::run([this] { update(); }, [this] { show(); });
+}
+
+App::App(NoLoop) : color_palette(Sprite::image_files()) {
+    _reload_world();
+}
+
+void App::_reload_world() {
+    const std::optional<double> start_time = savedata.start_time();
+    if (!start_time || *start_time == 0) {
+        savedata.set_start_time(world.start_time);
+        savedata.set_elapsed_time(0);
+        savedata.save();
+        return;
+    }
+    world.start_time = *start_time;
+    world.real_elapsed_time = savedata.elapsed_time();
+    state.load_params(savedata.state_params());
+    cat_body.set_location(state.curr_kind());
+}
+
+void App::update() {
+    world.update();
+    _day_change();
+    const FurnitureKind pressed = input.update();
+    Furniture::update(input.cursor, pressed);
+    state.update(pressed);
+    const PublicParams params = state.public_params();
+    state_display.update(params, state.ignored);
+    clock.update(params);
+    cat_body.update(state.curr_kind(), state.pump_up);
+    cat_shadow.update(cat_body.shadow_location());
+    const bool face_changed = cat_face.update(_cat_face_kind(params, state.curr_kind()), pressed);
+    item_pile.update(state.curr_params.itm, cat_body.foot_location().y);
+    if (_should_save(pressed)) _save();
+    if (face_changed) sound.play();
+}
+
+bool App::_should_save(FurnitureKind pressed) const {
+    return value_of(pressed) != 0 || state.state_changed;
+}
+
+void App::_save() {
+    savedata.set_state_params(state.params_dict());
+    savedata.set_elapsed_time(world.real_elapsed_time);
+    savedata.save();
+}
+
+void App::_day_change() {
+    if (const auto ratio = Clock::fade_ratio(world.tic, world.day_change_tic)) {
+        color_palette.set_ratio(*ratio);
+    }
+}
+
+std::optional<FaceKind> App::_cat_face_kind(const PublicParams& params, StateKind kind) {
+    if (params.health <= State::HealthLow) return FaceKind::Cry;
+    if (params.stamina <= State::StaminaLow) return FaceKind::Sleepy;
+    switch (kind) {
+        case StateKind::Synthesizing:
+            return FaceKind::Smile;
+        case StateKind::Reading:
+            return FaceKind::Reading;
+        case StateKind::Cleaning:
+            return FaceKind::Sober;
+        case StateKind::Sleeping:
+            return std::nullopt;
+        case StateKind::Idle:
+            return FaceKind::Idle;
+    }
+    return std::nullopt;
+}
+
+void App::show() const {
+    room.show();
+    if (!cat_body.is_cleaning()) room.show_broom();
+    clock.show();
+    cat_shadow.show();
+    room.show_sofa_desk();
+    item_pile.show_behind();
+    cat_body.show();
+    item_pile.show_ahead();
+    room.show_caldron();
+    cat_body.show_over();
+    _show_furnitures();
+    cat_face.show();
+    state_display.show();
+    clock.show_day();
+    mini_help.show();
+    title.show();
+}
+
+void App::_show_furnitures() const {
+    for (const Furniture* piece : {&sofa, &bookshelf, &caldron, &broom, &desk}) piece->show();
 }

@@ -1,5 +1,86 @@
-// The game: opens the window and runs the frame loop until the window is closed.
+// The entry point and the application shell: builds every object once, restores the saved
+// game or starts a new one, then runs one update and one draw per frame.
 #pragma once
 
-// Returns the process exit status. Throws fw::AssetError for a missing or malformed asset.
+#include <optional>
+
+#include "cat_body.h"
+#include "cat_face.h"
+#include "clock.h"
+#include "color_palette.h"
+#include "consts.h"
+#include "furniture.h"
+#include "input.h"
+#include "item_pile.h"
+#include "mini_help.h"
+#include "params.h"
+#include "room.h"
+#include "savedata.h"
+#include "shadow.h"
+#include "sound.h"
+#include "state.h"
+#include "state_display.h"
+#include "title.h"
+#include "world.h"
+
+// Registers the classes whose images feed the palette, registers the Windows shell identity,
+// then runs the game until its window closes. Returns the process exit status.
 int run_game();
+
+// The classes whose images feed the palette, in the order their colours are scanned.
+void register_sprites();
+
+class App {
+public:
+    static constexpr const wchar_t* AppID = L"tovrane.Purrholm.001";
+    static constexpr int DisplayScale = 2;
+    static constexpr double CatShadowScale = 0.7;
+
+    // Builds everything, restores or starts, then runs the frame loop until it ends.
+    App();
+    // Builds everything and restores or starts, but leaves the frames to the caller.
+    struct NoLoop {};
+    explicit App(NoLoop);
+
+    void update();
+    void show() const;
+
+    // The mood the face close-up shows for the care state, or none while the cat sleeps well.
+    static std::optional<FaceKind> _cat_face_kind(const PublicParams& params, StateKind kind);
+
+private:
+    // Opens the window before any other member is built.
+    struct WindowSetup {
+        WindowSetup();
+    };
+
+    void _reload_world();
+    void _day_change();
+    bool _should_save(FurnitureKind pressed) const;
+    void _save();
+    void _show_furnitures() const;
+
+    WindowSetup window_setup;
+
+public:
+    World world;
+    Savedata savedata;
+    ColorPalette color_palette;
+    Room room;
+    Furniture sofa{FurnitureKind::Sofa};
+    Furniture bookshelf{FurnitureKind::Bookshelf};
+    Furniture caldron{FurnitureKind::Caldron};
+    Furniture broom{FurnitureKind::Broom};
+    Furniture desk{FurnitureKind::Desk};
+    CatBody cat_body;
+    CatFace cat_face;
+    Shadow cat_shadow{CatShadowScale};
+    ItemPile item_pile;
+    Input input;
+    State state{world};
+    StateDisplay state_display;
+    Clock clock{world};
+    MiniHelp mini_help;
+    Title title{world};
+    Sound sound;
+};

@@ -1,0 +1,45 @@
+#include "cat_face.h"
+
+#include <cstdio>
+
+#include "world.h"
+
+namespace {
+std::string printable_face(const std::optional<FaceKind>& kind) {
+    return kind ? printable(*kind) : "None";
+}
+std::string face_name(const std::optional<FaceKind>& kind) {
+    return kind ? name_of(*kind) : "None";
+}
+}  // namespace
+
+CatFace::CatFace() : image(ImageSize.x, ImageSize.y) { image.load(0, 0, File); }
+
+bool CatFace::update(std::optional<FaceKind> face_kind, FurnitureKind pressed) {
+    ++tic;
+    if (value_of(pressed) != 0) {
+        pressed_tic = tic;
+        show_start_tic = tic;
+    }
+    if (face_kind != kind) {
+        std::printf("%s\n", printable_face(face_kind).c_str());
+        kind = face_kind;
+        show_start_tic = tic;
+        std::printf("FaceKind changed to %s\n", face_name(face_kind).c_str());
+        std::fflush(stdout);
+    }
+    return show_start_tic == tic;
+}
+
+std::optional<FaceKind> CatFace::visible_face() const {
+    if (tic < pressed_tic + AstonishedTics) return FaceKind::Astonished;
+    if (tic < show_start_tic + ShowTics) return kind;
+    return std::nullopt;
+}
+
+void CatFace::show() const {
+    const auto face = visible_face();
+    if (!face) return;
+    blt_center(location.x, location.y, image, Size.x * value_of(*face), 0, Size.x, Size.y,
+               World::BgIndex);
+}

@@ -1,0 +1,47 @@
+// The synthesized items lying beside the desk, each with its quality, sorted around the cat
+// for depth: items whose foot is not below the cat's feet are drawn before the cat.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "item.h"
+#include "platform/framework.h"
+#include "utilities.h"
+
+class ItemPile {
+public:
+    static constexpr const char* File = "images/item.png";
+    static constexpr const char* FontFile = "fonts/VictoriaBold-8.bdf";
+    static constexpr Vec2 ImageSize{48, 48};
+    static constexpr Vec2 Size{48, 48};
+    static constexpr Range2 Range{230, 150, 50, 70};
+    static constexpr Vec2 LabelOffset{-5, 10};
+    static constexpr TextOutline LabelOutline{{{0, -1}, {-1, 1}, {2, 1}, {1, 1}}};
+
+    // Where one item lies this frame, worked out once in update for the two draw calls.
+    struct Placed {
+        Vec2 center;
+        double foot;
+        std::string label;
+    };
+
+    ItemPile();
+
+    static Placed place(Item& item);
+
+    void update(const std::vector<Item>& record_items, double new_cat_y);
+    void show_behind() const { _show(false); }
+    void show_ahead() const { _show(true); }
+
+    std::optional<std::vector<Item>> items;
+    std::vector<Placed> placed;
+    fw::Font font;
+    fw::Image image;
+    double cat_y = 0;
+
+private:
+    void _show(bool ahead) const;
+    void _show_item(const Placed& item) const;
+};
