@@ -1,5 +1,7 @@
 // The browser program: installs the browser backend and runs the game. The frame loop goes on
 // from the page's timer after main has handed control back to the browser.
+#include <emscripten/emscripten.h>
+
 #include <iostream>
 #include <memory>
 
@@ -13,6 +15,7 @@ int main() {
         return run_game();
     } catch (const std::exception& e) {  // fw::AssetError names the file
         std::cerr << "purrholm: " << e.what() << std::endl;
+        emscripten_force_exit(1);  // ends the program for real, so the page can say so
         return 1;
     }
 }
