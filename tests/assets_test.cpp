@@ -1,0 +1,429 @@
+// Checks the committed images and fonts for what the loaders and the scene rely on: sizes and
+// RGBA form, hard alpha, the per-image colour budget of the palette scan, colours of the
+// unscanned images, transparent cells, where pieces and feet stand, and complete BDF fonts.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef PURRHOLM_SOURCE_DIR
+#define PURRHOLM_SOURCE_DIR "."
+#endif
+
+namespace {
+
+std::string source_path(const std::string& relative) {
+    return std::string(PURRHOLM_SOURCE_DIR) + "/" + relative;
+}
+
+// ---------------------------------------------------------------------------------------
+// images
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    int channels_in_file = 0;
+    std::vector<std::uint8_t> rgba;
+
+    std::uint32_t pixel(int x, int y) const {  // 0xRRGGBBAA
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+               (std::uint32_t{p[2]} << 8) | p[3];
+    }
+    std::uint8_t alpha(int x, int y) const { return pixel(x, y) & 0xFF; }
+    bool opaque(int x, int y) const { return alpha(x, y) != 0; }
+};
+
+Png read_png(const std::string& relative) {
+    Png png;
+    const std::string path = source_path(relative);
+    std::uint8_t* data = stbi_load(path.c_str(), &png.width, &png.height, &png.channels_in_file, 4);
+    if (data == nullptr) {
+        ADD_FAILURE() << relative << ": " << stbi_failure_reason();
+        return png;
+    }
+    png.rgba.assign(data, data + static_cast<std::size_t>(png.width) * png.height * 4);
+    stbi_image_free(data);
+    return png;
+}
+
+struct ImageSpec {
+    const char* path;
+    int width;
+    int height;
+    bool scanned;  // its colours feed the palette
+};
+
+const ImageSpec kImages[] = {
+    {"images/cat_body.png", 1440, 128, true},
+    {"images/cat_body_sleep_read.png", 480, 128, true},
+    {"images/cat_body_arm.png", 1440, 128, true},
+    {"images/cat_body_blink.png", 96, 128, true},
+    {"images/cat_face.png", 1008, 192, true},
+    {"images/clock.png", 305, 61, true},
+    {"images/floor_shadow.png", 96, 32, true},
+    {"images/room_base.png", 320, 240, true},
+    {"images/room_sofa_desk.png", 320, 240, true},
+    {"images/room_caldron.png", 320, 240, true},
+    {"images/room_broom.png", 320, 240, true},
+    {"images/state.png", 18, 48, true},
+    {"images/item.png", 48, 48, false},
+    {"images/title.png", 320, 240, false},
+    {"images/mini_help.png", 35, 14, false},
+};
+
+// The interface colours every palette holds whatever the images are.
+const std::uint32_t kNamedColors[] = {0x2CE8F5, 0x124E89, 0x2A1111, 0xE94949, 0x912F2F,
+                                      0x2A1616, 0x7C8066, 0x323232, 0xC1C1C1, 0x015D5F,
+                                      0x36F7FB, 0xA64502, 0xF5ED3B, 0xA7FBFF, 0xD25E7F};
+
+constexpr int kMaxColors = 100;
+constexpr int kCellW = 96;
+constexpr int kCellH = 128;
+
+std::set<std::uint32_t> opaque_rgb(const Png& png) {
+    std::set<std::uint32_t> colors;
+    for (int y = 0; y < png.height; ++y)
+        for (int x = 0; x < png.width; ++x)
+            if (png.opaque(x, y)) colors.insert(png.pixel(x, y) >> 8);
+    return colors;
+}
+
+struct Rect {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return x <= px && px < x + w && y <= py && py < y + h; }
+};
+
+TEST(Images, EachIsAnRgbaPngOfItsExactSize) {
+    for (const ImageSpec& spec : kImages) {
+        SCOPED_TRACE(spec.path);
+        int w = 0, h = 0, channels = 0;
+        const std::string path = source_path(spec.path);
+        ASSERT_TRUE(stbi_info(path.c_str(), &w, &h, &channels)) << stbi_failure_reason();
+        EXPECT_EQ(w, spec.width);
+        EXPECT_EQ(h, spec.height);
+        EXPECT_EQ(channels, 4);
+    }
+}
+
+TEST(Images, AlphaIsEitherClearOrOpaque) {
+    for (const ImageSpec& spec : kImages) {
+        SCOPED_TRACE(spec.path);
+        const Png png = read_png(spec.path);
+        int partial = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x)
+                if (png.alpha(x, y) != 0 && png.alpha(x, y) != 255) ++partial;
+        EXPECT_EQ(partial, 0);
+    }
+}
+
+TEST(Images, ScannedImagesStayWithinTheColourBudget) {
+    for (const ImageSpec& spec : kImages) {
+        if (!spec.scanned) continue;
+        SCOPED_TRACE(spec.path);
+        const Png png = read_png(spec.path);
+        std::set<std::uint32_t> values;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) values.insert(png.pixel(x, y));
+        EXPECT_LE(values.size(), static_cast<std::size_t>(kMaxColors));
+    }
+}
+
+TEST(Images, UnscannedImagesUseOnlyColoursThePaletteHolds) {
+    std::set<std::uint32_t> palette(std::begin(kNamedColors), std::end(kNamedColors));
+    for (const ImageSpec& spec : kImages)
+        if (spec.scanned) {
+            const std::set<std::uint32_t> colors = opaque_rgb(read_png(spec.path));
+            palette.insert(colors.begin(), colors.end());
+        }
+    for (const ImageSpec& spec : kImages) {
+        if (spec.scanned) continue;
+        SCOPED_TRACE(spec.path);
+        for (std::uint32_t c : opaque_rgb(read_png(spec.path)))
+            EXPECT_TRUE(palette.count(c)) << std::hex << "colour 0x" << c;
+    }
+}
+
+TEST(Images, NoPixelIsPureBlack) {
+    for (const ImageSpec& spec : kImages) {
+        SCOPED_TRACE(spec.path);
+        EXPECT_EQ(opaque_rgb(read_png(spec.path)).count(0x000000u), 0u);
+    }
+}
+
+bool cell_is_empty(const Png& png, int cell) {
+    for (int y = 0; y < kCellH; ++y)
+        for (int x = 0; x < kCellW; ++x)
+            if (png.opaque(cell * kCellW + x, y)) return false;
+    return true;
+}
+
+TEST(Images, ArmOverlayHoldsPawsOnlyWhileStirringOrSweeping) {
+    const Png arm = read_png("images/cat_body_arm.png");
+    for (int cell = 0; cell < 15; ++cell) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(cell_is_empty(arm, cell), cell <= 8);
+    }
+}
+
+TEST(Images, RoomBaseCoversTheWholeScreen) {
+    const Png base = read_png("images/room_base.png");
+    int clear = 0;
+    for (int y = 0; y < base.height; ++y)
+        for (int x = 0; x < base.width; ++x)
+            if (!base.opaque(x, y)) ++clear;
+    EXPECT_EQ(clear, 0);
+}
+
+// A click on any visible part of a piece must land in that piece's hit rectangle.
+TEST(Images, OverlayPiecesStayInsideTheirHitRectangles) {
+    const Rect sofa{0, 91, 79, 140}, caldron{105, 163, 120, 76}, broom{184, 30, 89, 121},
+        desk{251, 134, 68, 105};
+    const struct {
+        const char* path;
+        std::vector<Rect> allowed;
+    } layers[] = {
+        {"images/room_sofa_desk.png", {sofa, desk}},
+        {"images/room_caldron.png", {caldron}},
+        {"images/room_broom.png", {broom}},
+    };
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.path);
+        const Png png = read_png(layer.path);
+        int outside = 0, inside = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) {
+                if (!png.opaque(x, y)) continue;
+                bool in = false;
+                for (const Rect& r : layer.allowed) in = in || r.contains(x, y);
+                ++(in ? inside : outside);
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 0);
+    }
+}
+
+int lowest_opaque_row(const Png& png, int cell) {
+    for (int y = kCellH - 1; y >= 0; --y)
+        for (int x = 0; x < kCellW; ++x)
+            if (png.opaque(cell * kCellW + x, y)) return y;
+    return -1;
+}
+
+// The game puts the feet 64 px below the cell centre, which is the cell's bottom row.
+TEST(Images, StandingCatsTouchTheBottomRowOfTheirCell) {
+    const Png body = read_png("images/cat_body.png");
+    for (int cell : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(lowest_opaque_row(body, cell), kCellH - 1);
+    }
+    const Png poses = read_png("images/cat_body_sleep_read.png");
+    for (int reading : {3, 4}) {
+        SCOPED_TRACE(reading);
+        EXPECT_EQ(lowest_opaque_row(poses, reading), kCellH - 1);
+    }
+}
+
+// One blink overlay serves every frame it is drawn over, mirrored or not, so it must lie
+// on the cat's head in each of them.
+TEST(Images, BlinkLiesOnTheHeadOfEveryFrameItIsDrawnOver) {
+    const Png body = read_png("images/cat_body.png");
+    const Png blink = read_png("images/cat_body_blink.png");
+    int blink_pixels = 0;
+    for (int y = 0; y < kCellH; ++y)
+        for (int x = 0; x < kCellW; ++x) blink_pixels += blink.opaque(x, y);
+    ASSERT_GT(blink_pixels, 0);
+    for (int cell : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}) {
+        SCOPED_TRACE(cell);
+        int off_head = 0;
+        for (int y = 0; y < kCellH; ++y)
+            for (int x = 0; x < kCellW; ++x)
+                if (blink.opaque(x, y) && !body.opaque(cell * kCellW + x, y)) ++off_head;
+        EXPECT_EQ(off_head, 0);
+    }
+}
+
+// The game turns the hands about the centre of their 60x60 cell, from twelve o'clock.
+TEST(Images, ClockHandsPointToTwelveFromTheCellCentre) {
+    const Png clock = read_png("images/clock.png");
+    for (int u : {183, 244}) {
+        SCOPED_TRACE(u);
+        int top = 60, asymmetric = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                if (!clock.opaque(u + x, y)) continue;
+                top = std::min(top, y);
+                if (!clock.opaque(u + 59 - x, y)) ++asymmetric;
+            }
+        EXPECT_EQ(asymmetric, 0);
+        EXPECT_LT(top, 30 - 10);
+        EXPECT_TRUE(clock.opaque(u + 29, 30) && clock.opaque(u + 30, 29));
+    }
+}
+
+TEST(Images, TitleKeepsThePlaceOfTheVersionTextPlain) {
+    const Png title = read_png("images/title.png");
+    const Rect version{240, 202, 60, 12};
+    std::set<std::uint32_t> colors;
+    for (int y = version.y - 2; y < version.y + version.h + 2; ++y)
+        for (int x = version.x - 2; x < version.x + version.w + 2; ++x)
+            colors.insert(title.pixel(x, y));
+    EXPECT_EQ(colors.size(), 1u);
+}
+
+TEST(Images, ItemLeavesItsLabelAreaClear) {
+    const Png item = read_png("images/item.png");
+    // A label of up to three digits is drawn 5 px left of and 10 px below the centre.
+    int covered = 0;
+    for (int y = 35; y < 44; ++y)
+        for (int x = 18; x < 42; ++x) covered += item.opaque(x, y);
+    EXPECT_EQ(covered, 0);
+    EXPECT_TRUE(item.opaque(24, 24));
+}
+
+// ---------------------------------------------------------------------------------------
+// fonts
+
+struct Glyph {
+    int w = 0, h = 0, x_off = 0, y_off = 0, advance = 0;
+    std::vector<std::uint32_t> rows;
+};
+
+struct Bdf {
+    std::string first_line;
+    std::string last_line;
+    std::map<std::string, int> header;  // SIZE, FONTBOUNDINGBOX, FONT_ASCENT, ... (first number)
+    int declared_chars = -1;
+    std::map<int, Glyph> glyphs;
+    std::vector<std::string> faults;
+};
+
+void read_glyph(std::istream& in, Bdf& font) {
+    Glyph g;
+    int code = -1;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "ENCODING") {
+            words >> code;
+        } else if (key == "DWIDTH") {
+            words >> g.advance;
+        } else if (key == "BBX") {
+            words >> g.w >> g.h >> g.x_off >> g.y_off;
+        } else if (key == "BITMAP") {
+            for (int r = 0; r < g.h && std::getline(in, line); ++r)
+                g.rows.push_back(static_cast<std::uint32_t>(std::stoul(line, nullptr, 16)));
+        } else if (key == "ENDCHAR") {
+            if (static_cast<int>(g.rows.size()) != g.h || g.advance <= 0)
+                font.faults.push_back("glyph " + std::to_string(code));
+            font.glyphs[code] = g;
+            return;
+        }
+    }
+    font.faults.push_back("unterminated glyph " + std::to_string(code));
+}
+
+Bdf read_bdf(const std::string& relative) {
+    Bdf font;
+    std::ifstream in(source_path(relative));
+    if (!in) {
+        font.faults.push_back("cannot open " + relative);
+        return font;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (font.first_line.empty()) font.first_line = line;
+        if (!line.empty()) font.last_line = line;
+        std::istringstream words(line);
+        std::string key;
+        words >> key;
+        if (key == "STARTCHAR") {
+            read_glyph(in, font);
+        } else if (key == "CHARS") {
+            words >> font.declared_chars;
+        } else if (key == "FONT" || key == "SIZE" || key == "FONTBOUNDINGBOX" ||
+                   key == "FONT_ASCENT" || key == "FONT_DESCENT" || key == "STARTPROPERTIES") {
+            int value = 0;
+            words >> value;
+            font.header[key] = value;
+        }
+    }
+    return font;
+}
+
+// Rows of the glyph that hold ink, counted from the line top of a font with this ascent.
+std::pair<int, int> ink_rows(const Glyph& g, int ascent) {
+    int first = -1, last = -1;
+    for (int r = 0; r < g.h; ++r)
+        if (g.rows[r] != 0) {
+            if (first < 0) first = r;
+            last = r;
+        }
+    const int top = ascent - (g.h + g.y_off);
+    return {top + first, top + last};
+}
+
+const char* const kFonts[] = {"fonts/spleen-16x32.bdf", "fonts/NokiaSmallBold_16x16_ALL_han.bdf",
+                              "fonts/VictoriaBold-8.bdf"};
+const char* const kReadoutFont = "fonts/NokiaSmallBold_16x16_ALL_han.bdf";
+const char* const kLabelFont = "fonts/VictoriaBold-8.bdf";
+
+TEST(Fonts, EachIsACompleteBdfForPrintableAscii) {
+    for (const char* path : kFonts) {
+        SCOPED_TRACE(path);
+        const Bdf font = read_bdf(path);
+        EXPECT_TRUE(font.faults.empty()) << (font.faults.empty() ? "" : font.faults.front());
+        EXPECT_EQ(font.first_line, "STARTFONT 2.1");
+        EXPECT_EQ(font.last_line, "ENDFONT");
+        for (const char* key : {"FONT", "SIZE", "FONTBOUNDINGBOX", "STARTPROPERTIES",
+                                "FONT_ASCENT", "FONT_DESCENT"})
+            EXPECT_TRUE(font.header.count(key)) << key;
+        EXPECT_EQ(font.declared_chars, static_cast<int>(font.glyphs.size()));
+        for (int code = 0x20; code <= 0x7E; ++code) EXPECT_TRUE(font.glyphs.count(code)) << code;
+    }
+}
+
+// Measured from the top of the ink down to the baseline, so the tail of a Q does not count.
+TEST(Fonts, SmallFacesHaveCapitalsAndDigitsSevenToEightPixelsTall) {
+    for (const char* path : {kReadoutFont, kLabelFont}) {
+        SCOPED_TRACE(path);
+        const Bdf font = read_bdf(path);
+        ASSERT_TRUE(font.faults.empty());
+        const int ascent = font.header.at("FONT_ASCENT");
+        for (char c : std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
+            const int height = ascent - ink_rows(font.glyphs.at(c), ascent).first;
+            EXPECT_GE(height, 7) << c;
+            EXPECT_LE(height, 8) << c;
+        }
+    }
+}
+
+// The read-outs stand 10 px apart and are outlined one pixel above and below.
+TEST(Fonts, OutlinedReadoutRowsTenPixelsApartDoNotTouch) {
+    const Bdf font = read_bdf(kReadoutFont);
+    ASSERT_TRUE(font.faults.empty());
+    int top = 1000, bottom = -1000;
+    for (char c : std::string("DAYSLv$0123456789")) {
+        const auto rows = ink_rows(font.glyphs.at(c), font.header.at("FONT_ASCENT"));
+        top = std::min(top, rows.first);
+        bottom = std::max(bottom, rows.second);
+    }
+    const int first_line_last_row = bottom + 1;
+    const int next_line_first_row = 10 + top - 1;
+    EXPECT_GE(next_line_first_row - first_line_last_row, 2);
+}
+
+}  // namespace
