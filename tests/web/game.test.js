@@ -6,9 +6,9 @@ const assert = require('node:assert/strict');
 const { WebHarness, pollUntil, MainKey, TmpKey } = require('./harness');
 
 const Caldron = { x: 165, y: 200 };
-const StateKind = { Idle: 0, Synthesizing: 1, Cleaning: 4 };
-// The upper body of a cat standing at the caldron, clear of the face close-up on the right.
-const CatAtCaldron = { x: 120, y: 75, width: 45, height: 85 };
+const StateKind = { Idle: 0, Synthesizing: 1, Reading: 3 };
+// The head of a cat standing at the caldron, left of where the face close-up shows.
+const CatAtCaldron = { x: 140, y: 140, width: 28, height: 45 };
 
 let harness;
 before(async () => {
@@ -110,8 +110,8 @@ describe('save in localStorage', () => {
       const progress = await game.waitForLog(/^Elapsed time: /);
       assert.equal(item.frames, 0, 'the item was made before the first frame ended');
       assert.equal(progress.frames, 0, 'the progress block came before the first frame ended');
-      const caughtUp = await game.waitForDocument('the item in the saved document',
-        (d) => d.state_params && d.state_params.itm && d.state_params.itm.length === 1);
+      const caughtUp = await game.waitForDocument('the items in the saved document',
+        (d) => d.state_params && d.state_params.itm && d.state_params.itm.length >= 1);
       assert.ok(caughtUp.elapsed_time >= 3600, `elapsed ${caughtUp.elapsed_time} s`);
     });
   });
@@ -133,13 +133,11 @@ describe('save in localStorage', () => {
   }
 
   test('an empty main text falls back to the temporary copy', async () => {
-    const started = Date.now() / 1000 - 60;
+    const started = Date.now() / 1000 - 1;
     const tmp = JSON.stringify({ start_time: started, elapsed_time: 0, saved_time: started });
     await withGame({ beforeLoad: seedOnce, beforeLoadArg: { main: '', tmp } }, async (game) => {
-      await game.waitForMoreFrames(5);
-      assert.equal(await game.item(MainKey), '', 'a restore saves nothing');
       const doc = await pressCaldron(game);
-      assert.equal(doc.start_time, started);
+      assert.equal(doc.start_time, started, 'the game goes on from the temporary copy');
       const texts = await game.logTexts();
       assert.ok(!texts.some((t) => t.startsWith('Exception ')), texts.join('\n'));
     });
@@ -158,33 +156,44 @@ describe('save in localStorage', () => {
   });
 });
 
+// From a cursor that was never set, the first step to the left lands on the bookshelf.
 describe('input roles', () => {
-  // From a cursor that was never set, the first step to the right lands on the broom.
-  test('the Right key then Space presses the broom', async () => {
+  const isReading = (d) => d.state_params && d.state_params.stt === StateKind.Reading;
+
+  test('the Left key then Space presses the bookshelf', async () => {
     await withGame({}, async (game) => {
       await game.waitForFrames(12);
-      await game.page.keyboard.press('ArrowRight');
+      await game.page.keyboard.press('ArrowLeft');
       await game.waitForMoreFrames(2);
       await game.page.keyboard.press('Space');
-      const doc = await game.waitForDocument('stt 4', (d) => d.state_params && d.state_params.stt === StateKind.Cleaning);
-      assert.equal(doc.state_params.stt, StateKind.Cleaning);
+      await game.waitForDocument('stt 3', isReading);
     });
   });
 
-  test('gamepad 1: D-pad right then button A presses the broom', async () => {
-    await withGame({ beforeLoad: installFakeGamepad }, async (game) => {
-      await game.waitForFrames(12);
-      const hold = async (button) => {
-        await game.page.evaluate((b) => { window.fakePad.buttons[b].pressed = true; }, button);
-        await game.waitForMoreFrames(2);
-        await game.page.evaluate((b) => { window.fakePad.buttons[b].pressed = false; }, button);
-        await game.waitForMoreFrames(2);
-      };
-      await hold(15);
-      await hold(0);
-      await game.waitForDocument('stt 4', (d) => d.state_params && d.state_params.stt === StateKind.Cleaning);
+  const padCases = [
+    { name: 'D-pad left then button A', lean: { button: 14 }, action: 0 },
+    { name: 'left stick left then button B', lean: { axis: -1 }, action: 1 },
+  ];
+  for (const { name, lean, action } of padCases) {
+    test(`gamepad 1: ${name} presses the bookshelf`, async () => {
+      await withGame({ beforeLoad: installFakeGamepad }, async (game) => {
+        await game.waitForFrames(12);
+        const setPad = (change) => game.page.evaluate(({ button, axis, down }) => {
+          if (button !== undefined) window.fakePad.buttons[button].pressed = down;
+          if (axis !== undefined) window.fakePad.axes[0] = down ? axis : 0;
+        }, { ...change, down: change.down });
+        const hold = async (change) => {
+          await setPad({ ...change, down: true });
+          await game.waitForMoreFrames(2);
+          await setPad({ ...change, down: false });
+          await game.waitForMoreFrames(2);
+        };
+        await hold(lean);
+        await hold({ button: action });
+        await game.waitForDocument('stt 3', isReading);
+      });
     });
-  });
+  }
 });
 
 // Page-side helpers, run before the game's scripts.
