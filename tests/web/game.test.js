@@ -3,7 +3,7 @@
 'use strict';
 const { describe, test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { WebHarness, pollUntil, MainKey, TmpKey } = require('./harness');
+const { WebHarness, pollUntil, packedFile, MainKey, TmpKey } = require('./harness');
 
 const Caldron = { x: 165, y: 200 };
 const StateKind = { Idle: 0, Synthesizing: 1, Reading: 3 };
@@ -194,6 +194,24 @@ describe('input roles', () => {
       });
     });
   }
+});
+
+describe('start-up failure', () => {
+  test('a damaged image is named on the console and the page says the game could not start', async () => {
+    const damaged = packedFile('/images/room_base.png');
+    const damageImage = (context) => context.route('**/index.data', async (route) => {
+      const response = await route.fetch();
+      const body = Buffer.from(await response.body());
+      body.fill(0x21, damaged.start, damaged.end);
+      await route.fulfill({ response, body });
+    });
+    await withGame({ prepare: damageImage, waitForFrame: false }, async (game) => {
+      await game.waitForConsole(/^purrholm: .*images\/room_base\.png/);
+      await pollUntil('the notice on the page', async () =>
+        /could not start/.test(await game.page.textContent('#status')));
+      assert.equal((await game.stats()).presents, 0);
+    });
+  });
 });
 
 // Page-side helpers, run before the game's scripts.

@@ -53,14 +53,20 @@ class WebHarness {
   }
 
   // A game in a context of its own, so that its localStorage starts empty. `beforeLoad` runs
-  // in the page before the game's scripts, at every navigation.
-  async open({ beforeLoad, beforeLoadArg } = {}) {
+  // in the page before the game's scripts, at every navigation; `prepare` gets the browser
+  // context before the first one. Unless told otherwise, waits for the first drawn frame.
+  async open({ beforeLoad, beforeLoadArg, prepare, waitForFrame = true } = {}) {
     const context = await this.browser.newContext({ viewport: { width: 800, height: 600 } });
     await context.addInitScript(recordLogFrames);
     if (beforeLoad) await context.addInitScript(beforeLoad, beforeLoadArg);
+    if (prepare) await prepare(context);
     const page = await context.newPage();
     const game = new GamePage(context, page, this.server.url);
-    await game.load();
+    if (waitForFrame) {
+      await game.load();
+    } else {
+      await page.goto(this.server.url);
+    }
     return game;
   }
 }
@@ -83,7 +89,9 @@ class GamePage {
     this.page = page;
     this.url = url;
     this.pageErrors = [];
+    this.consoleMessages = [];
     page.on('pageerror', (error) => this.pageErrors.push(error.message));
+    page.on('console', (message) => this.consoleMessages.push({ type: message.type(), text: message.text() }));
   }
 
   async load() {
@@ -145,6 +153,12 @@ class GamePage {
       (await this.logs()).find((line) => pattern.test(line.text)));
   }
 
+  // Any console message of the page's life, standard error included.
+  waitForConsole(pattern) {
+    return pollUntil(`a console message matching ${pattern}`, async () =>
+      this.consoleMessages.find((message) => pattern.test(message.text)));
+  }
+
   item(key) {
     return this.page.evaluate((k) => window.localStorage.getItem(k), key);
   }
@@ -189,6 +203,15 @@ class GamePage {
   }
 }
 
+// Where the build's file package keeps a packed file: { start, end } in index.data.
+function packedFile(name) {
+  const loader = fs.readFileSync(path.join(DistDir, 'index.js'), 'utf8');
+  const entry = new RegExp(`"filename":"${name}","start":(\\d+),"end":(\\d+)`).exec(loader);
+  if (!entry) throw new Error(`${name} is not packed into the build`);
+  return { start: Number(entry[1]), end: Number(entry[2]) };
+}
+
 module.exports = {
+  packedFile,
   WebHarness, GamePage, pollUntil, MainKey, TmpKey, DistDir, ArtifactDir, FramesUnderTitle,
 };

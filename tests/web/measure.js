@@ -35,13 +35,19 @@ async function main() {
   const harness = await WebHarness.start();
   try {
     const firstFrames = [];
+    const runtimeReady = [];
     for (let i = 0; i < Loads; i++) {
       const game = await harness.open();
       firstFrames.push((await game.stats()).firstPresentMs);
+      runtimeReady.push(await game.page.evaluate(
+        () => performance.getEntriesByName('purrholm-runtime-ready')[0].startTime));
       await game.close();
     }
+    const list = (values) => values.map((ms) => ms.toFixed(0)).join(', ');
     console.log(`first frame after navigation: median ${median(firstFrames).toFixed(0)} ms ` +
-      `(${firstFrames.map((ms) => ms.toFixed(0)).join(', ')})`);
+      `(${list(firstFrames)})`);
+    console.log(`of which files loaded and WebAssembly ready: median ` +
+      `${median(runtimeReady).toFixed(0)} ms (${list(runtimeReady)})`);
 
     const game = await harness.open();
     await game.waitForFrames(SampledFrames + 1, 60000);
