@@ -36,14 +36,14 @@ TEST_P(InputLatchCases, FrameSeesWhatHappenedSinceTheLastFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, InputLatchCases,
-    testing::Values(
-        LatchCase{"NoEvents", false, {}, false, false},
-        LatchCase{"PressHeld", false, {true}, true, true},
-        LatchCase{"ClickBetweenFrames", false, {true, false}, true, false},
-        LatchCase{"TwoClicksBetweenFrames", false, {true, false, true, false}, true, false},
-        LatchCase{"ReleaseOfAHeldButton", true, {false}, false, false},
-        LatchCase{"KeyRepeatWhileHeld", true, {true, true}, true, true},
-        LatchCase{"ReleaseAndPressAgain", true, {false, true}, true, true}),
+    testing::Values(LatchCase{"NoEvents", false, {}, false, false},
+                    LatchCase{"PressHeld", false, {true}, true, true},
+                    LatchCase{"ClickBetweenFrames", false, {true, false}, true, false},
+                    LatchCase{
+                        "TwoClicksBetweenFrames", false, {true, false, true, false}, true, false},
+                    LatchCase{"ReleaseOfAHeldButton", true, {false}, false, false},
+                    LatchCase{"KeyRepeatWhileHeld", true, {true, true}, true, true},
+                    LatchCase{"ReleaseAndPressAgain", true, {false, true}, true, true}),
     [](const testing::TestParamInfo<LatchCase>& param_info) { return param_info.param.name; });
 
 TEST(InputLatch, HeldStateChangesOnlyAtTheStartOfAFrame) {

@@ -2,8 +2,12 @@
 
 namespace fw {
 namespace {
-int index_of(Button button) { return static_cast<int>(button); }
-bool valid(int index) { return index >= 0 && index < InputLatch::ButtonCount; }
+int index_of(Button button) {
+    return static_cast<int>(button);
+}
+bool valid(int index) {
+    return index >= 0 && index < InputLatch::ButtonCount;
+}
 }  // namespace
 
 void InputLatch::set_down(Button button, bool down) {
@@ -13,7 +17,9 @@ void InputLatch::set_down(Button button, bool down) {
     down_[i] = down;
 }
 
-void InputLatch::release_all() { down_.fill(false); }
+void InputLatch::release_all() {
+    down_.fill(false);
+}
 
 void InputLatch::begin_frame(const States& polled) {
     for (int i = 0; i < ButtonCount; ++i) {

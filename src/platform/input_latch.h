@@ -10,7 +10,7 @@
 namespace fw {
 
 class InputLatch {
-public:
+  public:
     static constexpr int ButtonCount = static_cast<int>(Button::Count);
     using States = std::array<bool, ButtonCount>;
 
@@ -24,7 +24,7 @@ public:
 
     bool held(Button button) const;
 
-private:
+  private:
     States down_{};     // as the latest events left it
     States pressed_{};  // went down since the last frame, perhaps already up again
     States held_{};     // what the current frame sees

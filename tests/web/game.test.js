@@ -58,6 +58,7 @@ describe('page', () => {
       });
       const colours = new Set(await game.pixels(0, 0, 320, 240));
       assert.ok(colours.size > 8, `the first frame shows a picture (${colours.size} colours)`);
+      assert.equal((await game.stats()).soundsPlayed, 0, 'no sound before the player acts');
       await game.screenshot('first-frame.png');
     });
   });
@@ -167,6 +168,7 @@ describe('input roles', () => {
       await game.waitForMoreFrames(2);
       await game.page.keyboard.press('Space');
       await game.waitForDocument('stt 3', isReading);
+      await pollUntil('the chime after the key press', async () => (await game.stats()).soundsPlayed >= 1);
     });
   });
 

@@ -4,10 +4,11 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
-const { WebHarness, DistDir } = require('./harness');
+const { WebHarness, DistDir, MainKey } = require('./harness');
 
 const Loads = 5;
 const SampledFrames = 300;
+const AbsenceHours = 24;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -50,12 +51,27 @@ async function main() {
       `${median(runtimeReady).toFixed(0)} ms (${list(runtimeReady)})`);
 
     const game = await harness.open();
-    await game.waitForFrames(SampledFrames + 1, 60000);
+    const firstCounted = await game.frames();
+    const startedAt = Date.now();
+    await game.waitForFrames(firstCounted + SampledFrames, 60000);
+    const counted = (await game.frames()) - firstCounted;
+    const seconds = (Date.now() - startedAt) / 1000;
+    console.log(`frame rate: ${(counted / seconds).toFixed(1)} frames per second`);
     const costs = (await game.stats()).frameCostsMs.slice(-SampledFrames);
     const mean = costs.reduce((sum, ms) => sum + ms, 0) / costs.length;
     console.log(`frame cost (update + draw + present) over ${costs.length} frames: ` +
       `mean ${mean.toFixed(2)} ms, median ${median(costs).toFixed(2)} ms, ` +
       `p95 ${percentile(costs, 0.95).toFixed(2)} ms, max ${Math.max(...costs).toFixed(2)} ms`);
+
+    // The first frame after a long absence replays all of it.
+    await game.clickLogical(165, 200);
+    const doc = await game.waitForDocument('a saved press', (d) => d.state_params);
+    doc.start_time -= AbsenceHours * 3600;
+    await game.setItem(MainKey, JSON.stringify(doc));
+    await game.reload();
+    await game.waitForFrames(1);
+    const catchUp = (await game.stats()).frameCostsMs[0];
+    console.log(`first frame after ${AbsenceHours} h away (the catch-up): ${catchUp.toFixed(1)} ms`);
     await game.close();
   } finally {
     await harness.stop();

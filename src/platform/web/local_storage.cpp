@@ -39,7 +39,9 @@ void LocalStorage::set_item(const std::string& key, const std::string& value) {
     }
 }
 
-bool running_in_browser() { return purrholm_has_window() != 0; }
+bool running_in_browser() {
+    return purrholm_has_window() != 0;
+}
 
 std::unique_ptr<KeyValueStore> make_browser_local_storage() {
     return std::make_unique<LocalStorage>();

@@ -9,7 +9,7 @@
 namespace fw {
 
 class LocalStorage : public KeyValueStore {
-public:
+  public:
     std::optional<std::string> get_item(const std::string& key) override;
     void set_item(const std::string& key, const std::string& value) override;
 };

@@ -22,7 +22,9 @@ int purrholm_gamepads_usable();
 namespace fw {
 namespace {
 
-int index_of(Button button) { return static_cast<int>(button); }
+int index_of(Button button) {
+    return static_cast<int>(button);
+}
 
 struct KeyRole {
     const char* code;
@@ -39,8 +41,7 @@ constexpr KeyRole KeyRoles[] = {
 constexpr unsigned short MouseButtonLeft = 0;
 
 void make_dirs(const std::string& path) {
-    for (std::size_t at = path.find('/', 1); at != std::string::npos;
-         at = path.find('/', at + 1)) {
+    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
         mkdir(path.substr(0, at).c_str(), 0755);
     }
 }
@@ -50,8 +51,7 @@ void make_dirs(const std::string& path) {
 void WebBackend::open(const Config& cfg) {
     cfg_ = cfg;
     if (!purrholm_open_canvas(cfg.width, cfg.height, cfg.scale, cfg.title.c_str())) {
-        throw std::runtime_error("No canvas: the page has no element with id 'canvas' that can "
-                                 "draw in 2D");
+        throw std::runtime_error("no canvas: the page has no 2D <canvas id=\"canvas\">");
     }
     rgba_.assign(static_cast<std::size_t>(cfg.width) * cfg.height * 4, 0);
     gamepads_usable_ = purrholm_gamepads_usable() != 0;
@@ -76,9 +76,13 @@ void WebBackend::loop(const std::function<void()>& frame) {
     emscripten_set_main_loop_arg(&WebBackend::_tick, this, cfg_.fps, true);
 }
 
-void WebBackend::request_quit() { emscripten_cancel_main_loop(); }
+void WebBackend::request_quit() {
+    emscripten_cancel_main_loop();
+}
 
-void WebBackend::_tick(void* self) { static_cast<WebBackend*>(self)->_run_frame(); }
+void WebBackend::_tick(void* self) {
+    static_cast<WebBackend*>(self)->_run_frame();
+}
 
 void WebBackend::_run_frame() {
     const double started = emscripten_get_now();
@@ -106,9 +110,13 @@ bool WebBackend::needs_full_present() {
     return needed;
 }
 
-bool WebBackend::held(Button button) const { return inputs_.held(button); }
+bool WebBackend::held(Button button) const {
+    return inputs_.held(button);
+}
 
-void WebBackend::show_cursor(bool visible) { purrholm_show_cursor(visible ? 1 : 0); }
+void WebBackend::show_cursor(bool visible) {
+    purrholm_show_cursor(visible ? 1 : 0);
+}
 
 void WebBackend::play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) {
     if (samples.empty()) return;
@@ -123,7 +131,9 @@ std::string WebBackend::user_data_dir(const std::string& vendor, const std::stri
     return dir;
 }
 
-void WebBackend::_sample_input() { inputs_.begin_frame(_sample_gamepad()); }
+void WebBackend::_sample_input() {
+    inputs_.begin_frame(_sample_gamepad());
+}
 
 InputLatch::States WebBackend::_sample_gamepad() const {
     InputLatch::States pad_held{};

@@ -17,7 +17,7 @@ struct EmscriptenFocusEvent;
 namespace fw {
 
 class WebBackend : public Backend {
-public:
+  public:
     // The browser's KeyboardEvent.code of each key the game asks for.
     static constexpr const char* KeySpaceCode = "Space";
     static constexpr const char* KeyACode = "KeyA";
@@ -47,7 +47,7 @@ public:
     void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
 
-private:
+  private:
     static void _tick(void* self);
     static int _on_key(int type, const EmscriptenKeyboardEvent* event, void* self);
     static int _on_mouse(int type, const EmscriptenMouseEvent* event, void* self);
