@@ -3,9 +3,8 @@
 // unscanned images, transparent cells, where pieces and feet stand, and complete BDF fonts.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -57,14 +56,14 @@ Png read_png(const std::string& relative) {
     return png;
 }
 
-struct ImageSpec {
+struct ExpectedImage {
     const char* path;
     int width;
     int height;
     bool scanned;  // its colours feed the palette
 };
 
-const ImageSpec kImages[] = {
+const ExpectedImage kImages[] = {
     {"images/cat_body.png", 1440, 128, true},
     {"images/cat_body_sleep_read.png", 480, 128, true},
     {"images/cat_body_arm.png", 1440, 128, true},
@@ -105,21 +104,21 @@ struct Rect {
 };
 
 TEST(Images, EachIsAnRgbaPngOfItsExactSize) {
-    for (const ImageSpec& spec : kImages) {
-        SCOPED_TRACE(spec.path);
+    for (const ExpectedImage& image : kImages) {
+        SCOPED_TRACE(image.path);
         int w = 0, h = 0, channels = 0;
-        const std::string path = source_path(spec.path);
+        const std::string path = source_path(image.path);
         ASSERT_TRUE(stbi_info(path.c_str(), &w, &h, &channels)) << stbi_failure_reason();
-        EXPECT_EQ(w, spec.width);
-        EXPECT_EQ(h, spec.height);
+        EXPECT_EQ(w, image.width);
+        EXPECT_EQ(h, image.height);
         EXPECT_EQ(channels, 4);
     }
 }
 
 TEST(Images, AlphaIsEitherClearOrOpaque) {
-    for (const ImageSpec& spec : kImages) {
-        SCOPED_TRACE(spec.path);
-        const Png png = read_png(spec.path);
+    for (const ExpectedImage& image : kImages) {
+        SCOPED_TRACE(image.path);
+        const Png png = read_png(image.path);
         int partial = 0;
         for (int y = 0; y < png.height; ++y)
             for (int x = 0; x < png.width; ++x)
@@ -129,10 +128,10 @@ TEST(Images, AlphaIsEitherClearOrOpaque) {
 }
 
 TEST(Images, ScannedImagesStayWithinTheColourBudget) {
-    for (const ImageSpec& spec : kImages) {
-        if (!spec.scanned) continue;
-        SCOPED_TRACE(spec.path);
-        const Png png = read_png(spec.path);
+    for (const ExpectedImage& image : kImages) {
+        if (!image.scanned) continue;
+        SCOPED_TRACE(image.path);
+        const Png png = read_png(image.path);
         std::set<std::uint32_t> values;
         for (int y = 0; y < png.height; ++y)
             for (int x = 0; x < png.width; ++x) values.insert(png.pixel(x, y));
@@ -142,23 +141,23 @@ TEST(Images, ScannedImagesStayWithinTheColourBudget) {
 
 TEST(Images, UnscannedImagesUseOnlyColoursThePaletteHolds) {
     std::set<std::uint32_t> palette(std::begin(kNamedColors), std::end(kNamedColors));
-    for (const ImageSpec& spec : kImages)
-        if (spec.scanned) {
-            const std::set<std::uint32_t> colors = opaque_rgb(read_png(spec.path));
+    for (const ExpectedImage& image : kImages)
+        if (image.scanned) {
+            const std::set<std::uint32_t> colors = opaque_rgb(read_png(image.path));
             palette.insert(colors.begin(), colors.end());
         }
-    for (const ImageSpec& spec : kImages) {
-        if (spec.scanned) continue;
-        SCOPED_TRACE(spec.path);
-        for (std::uint32_t c : opaque_rgb(read_png(spec.path)))
+    for (const ExpectedImage& image : kImages) {
+        if (image.scanned) continue;
+        SCOPED_TRACE(image.path);
+        for (std::uint32_t c : opaque_rgb(read_png(image.path)))
             EXPECT_TRUE(palette.count(c)) << std::hex << "colour 0x" << c;
     }
 }
 
 TEST(Images, NoPixelIsPureBlack) {
-    for (const ImageSpec& spec : kImages) {
-        SCOPED_TRACE(spec.path);
-        EXPECT_EQ(opaque_rgb(read_png(spec.path)).count(0x000000u), 0u);
+    for (const ExpectedImage& image : kImages) {
+        SCOPED_TRACE(image.path);
+        EXPECT_EQ(opaque_rgb(read_png(image.path)).count(0x000000u), 0u);
     }
 }
 
@@ -388,8 +387,8 @@ TEST(Fonts, EachIsACompleteBdfForPrintableAscii) {
         EXPECT_TRUE(font.faults.empty()) << (font.faults.empty() ? "" : font.faults.front());
         EXPECT_EQ(font.first_line, "STARTFONT 2.1");
         EXPECT_EQ(font.last_line, "ENDFONT");
-        for (const char* key : {"FONT", "SIZE", "FONTBOUNDINGBOX", "STARTPROPERTIES",
-                                "FONT_ASCENT", "FONT_DESCENT"})
+        for (const char* key :
+             {"FONT", "SIZE", "FONTBOUNDINGBOX", "STARTPROPERTIES", "FONT_ASCENT", "FONT_DESCENT"})
             EXPECT_TRUE(font.header.count(key)) << key;
         EXPECT_EQ(font.declared_chars, static_cast<int>(font.glyphs.size()));
         for (int code = 0x20; code <= 0x7E; ++code) EXPECT_TRUE(font.glyphs.count(code)) << code;

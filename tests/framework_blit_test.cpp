@@ -24,9 +24,9 @@ TEST_F(BlitTest, ClipsAtEveryScreenEdge) {
         const char* expected;
     };
     const Case cases[] = {
-        {-1, 5, 0, 5, 3, 3, "230\n560\n890\n"},    // left
-        {318, 5, 317, 5, 3, 3, "012\n045\n078\n"},  // right
-        {5, -2, 4, 0, 5, 2, "07890\n00000\n"},      // top
+        {-1, 5, 0, 5, 3, 3, "230\n560\n890\n"},           // left
+        {318, 5, 317, 5, 3, 3, "012\n045\n078\n"},        // right
+        {5, -2, 4, 0, 5, 2, "07890\n00000\n"},            // top
         {5, 238, 4, 237, 5, 3, "00000\n01230\n04560\n"},  // bottom
     };
     for (const Case& c : cases) {
@@ -99,23 +99,66 @@ TEST_F(BlitTest, BltCenterMirrorsInPlace) {
     }
 }
 
+// What a plain blit must do, one pixel at a time.
+void reference_blt(std::vector<fw::Index>& screen, int x, int y, const fw::Image& image, int u,
+                   int v, int w, int h, int colkey) {
+    const int width = std::abs(w);
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const int sx = w < 0 ? u + width - 1 - i : u + i, sy = v + j;
+            const int dx = x + i, dy = y + j;
+            if (sx < 0 || sy < 0 || sx >= image.width() || sy >= image.height()) continue;
+            if (dx < 0 || dy < 0 || dx >= 320 || dy >= 240) continue;
+            const fw::Index p = image.get(sx, sy);
+            if (p != colkey) screen[static_cast<std::size_t>(dy) * 320 + dx] = p;
+        }
+    }
+}
+
+TEST_F(BlitTest, WideRowsMatchAPixelByPixelReference) {
+    fw::Image image(100, 3);
+    for (int i = 0; i < 300; ++i) image.pixels()[i] = static_cast<fw::Index>((i * 7919) % 13);
+    struct Case {
+        int x, u, w, colkey;
+    };
+    const Case cases[] = {
+        {10, 0, 100, fw::NoColorKey},
+        {10, 0, 100, 0},
+        {10, 0, -100, 0},
+        {10, 3, -97, 5},
+        {-7, 0, 100, 0},
+        {-7, 0, -100, 0},
+        {250, 0, 100, 0},
+        {250, 0, -100, 3},
+        {30, -20, 90, 0},
+        {30, -20, -90, 0},
+        {30, 50, 70, 0},
+        {30, 50, -70, fw::NoColorKey},
+    };
+    for (const Case& c : cases) {
+        fw::cls(1);
+        std::vector<fw::Index> expected = fw::screen().pixels();
+        reference_blt(expected, c.x, 100, image, c.u, 0, c.w, 3, c.colkey);
+        fw::blt(c.x, 100, image, c.u, 0, c.w, 3, c.colkey);
+        EXPECT_EQ(fw::screen().pixels(), expected)
+            << "x " << c.x << " u " << c.u << " w " << c.w << " key " << c.colkey;
+    }
+}
+
 TEST_F(BlitTest, PositiveRotationTurnsClockwiseAboutTheCentre) {
     struct Case {
         double degrees;
         const char* expected;
     };
     const Case cases[] = {
-        {90, "741\n852\n963\n"},
-        {180, "987\n654\n321\n"},
-        {270, "369\n258\n147\n"},
-        {-90, "369\n258\n147\n"},
-        {450, "741\n852\n963\n"},
+        {90, "741\n852\n963\n"},  {180, "987\n654\n321\n"}, {270, "369\n258\n147\n"},
+        {-90, "369\n258\n147\n"}, {450, "741\n852\n963\n"},
     };
     for (const Case& c : cases) {
         fw::cls(0);
         fw::blt(10, 10, nine(), 0, 0, 3, 3, fw::NoColorKey, c.degrees);
         EXPECT_EQ(screen_rows(10, 10, 3, 3), c.expected) << c.degrees;
-        EXPECT_EQ(drawn_count(), 9)            << c.degrees;
+        EXPECT_EQ(drawn_count(), 9) << c.degrees;
     }
 }
 
@@ -141,7 +184,8 @@ TEST_F(BlitTest, ScaleGrowsAndShrinksAboutTheCentre) {
     std::vector<fw::Index> sixteen(16);
     for (int i = 0; i < 16; ++i) sixteen[i] = static_cast<fw::Index>(i + 1);
     fw::cls(0);
-    fw::blt(10, 10, image_of(4, 4, sixteen), 0, 0, 4, 4, fw::NoColorKey, 0, 0.5);  // centre (12, 12)
+    fw::blt(10, 10, image_of(4, 4, sixteen), 0, 0, 4, 4, fw::NoColorKey, 0,
+            0.5);                             // centre (12, 12)
     EXPECT_EQ(fw::screen().get(11, 11), 6);   // source (1, 1)
     EXPECT_EQ(fw::screen().get(12, 11), 8);   // source (3, 1)
     EXPECT_EQ(fw::screen().get(11, 12), 14);  // source (1, 3)

@@ -13,7 +13,7 @@
 #include "platform/headless/headless_backend.h"
 
 class FrameworkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fw::reset(); }
     void TearDown() override {
         fw::reset();
@@ -44,12 +44,13 @@ protected:
         return out;
     }
 
-    // How many screen pixels are not index 0.
-    static long drawn_count() {
-        const auto& p = fw::screen().pixels();
+    // How many pixels are not index 0.
+    static long drawn_count_of(const fw::Image& image) {
+        const auto& p = image.pixels();
         return static_cast<long>(p.size()) - std::count(p.begin(), p.end(), 0);
     }
+    static long drawn_count() { return drawn_count_of(fw::screen()); }
 
-private:
+  private:
     std::string scratch_;
 };

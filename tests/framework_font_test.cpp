@@ -83,10 +83,10 @@ TEST_F(FontTest, TextSitsOnTheBaselineBelowTheLineTop) {
     fw::text(10.9, 20.2, "Ag", 5, font);  // snaps to (10, 20); baseline 27
     EXPECT_EQ(screen_rows(10, 23, 8, 7),
               "00000000\n"
-              "00500000\n"   // A's top row: baseline - 3, pen + 1
+              "00500000\n"  // A's top row: baseline - 3, pen + 1
               "05050000\n"
               "05550000\n"
-              "00000550\n"   // g hangs two rows below the baseline, from pen 15
+              "00000550\n"  // g hangs two rows below the baseline, from pen 15
               "00000050\n"
               "00000000\n");
     EXPECT_EQ(drawn_count(), 9);
@@ -95,8 +95,11 @@ TEST_F(FontTest, TextSitsOnTheBaselineBelowTheLineTop) {
 TEST_F(FontTest, UnknownCharactersAdvanceByTheDefaultWidthAndNewlinesStartALine) {
     const fw::Font font = fw::Font::parse(TinyFont, "tiny.bdf");
     fw::cls(0);
-    fw::text(10, 20, "\xE9" "A\nA", 5, font);  // no glyph for 0xE9: skip 6 (the box width)
-    EXPECT_EQ(fw::screen().get(18, 24), 5);     // A's top pixel at pen 16 + 1 + 1
+    fw::text(10, 20,
+             "\xE9"
+             "A\nA",
+             5, font);                           // no glyph for 0xE9: skip 6 (the box width)
+    EXPECT_EQ(fw::screen().get(18, 24), 5);      // A's top pixel at pen 16 + 1 + 1
     EXPECT_EQ(fw::screen().get(12, 24 + 9), 5);  // next line, back at the left
     EXPECT_EQ(drawn_count(), 12);
 }

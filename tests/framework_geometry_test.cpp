@@ -12,8 +12,8 @@ TEST(GeometryTest, RangeContainsItsLeftAndTopEdgesOnly) {
         bool inside;
     };
     const Case cases[] = {
-        {{10, 20}, true},     {{39.999, 59.999}, true}, {{40, 30}, false}, {{20, 60}, false},
-        {{9.999, 30}, false}, {{20, 19.999}, false},
+        {{10, 20}, true},  {{39.999, 59.999}, true}, {{40, 30}, false},
+        {{20, 60}, false}, {{9.999, 30}, false},     {{20, 19.999}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(r.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
     for (const Range2& empty : {Range2(0, 0, 0, 5), Range2(0, 0, 5, 0), Range2(5, 5, -3, 3)}) {

@@ -1,6 +1,7 @@
 #include <stb_image_write.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "framework_fixture.h"
@@ -68,7 +69,7 @@ TEST_F(ImageLoadTest, LoadPlacesThePictureAtItsOffsetAndClipsToTheImage) {
     write_png(path, 2, 2, std::vector<std::uint32_t>(4, rgba(0xF4D35E)));  // index 10
     fw::Image image(3, 3);
     image.load(2, 1, path);
-    const std::vector<fw::Index> expected = {0, 0, 0,  //
+    const std::vector<fw::Index> expected = {0, 0, 0,   //
                                              0, 0, 10,  //
                                              0, 0, 10};
     EXPECT_EQ(image.pixels(), expected);
@@ -78,7 +79,20 @@ TEST_F(ImageLoadTest, MissingOrMalformedFileThrowsNamingThePath) {
     const std::string missing = scratch() + "/missing.png";
     const std::string garbage = scratch() + "/garbage.png";
     std::ofstream(garbage) << "not a png at all";
-    for (const std::string& path : {missing, garbage}) {
+    std::vector<std::string> paths = {missing, garbage};
+    // A real picture cut short at several points.
+    const std::string whole = scratch() + "/whole.png";
+    std::vector<std::uint32_t> noise(64 * 64);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = rgba(i * 2654435761u & 0xFFFFFF);
+    write_png(whole, 64, 64, noise);
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const double fraction : {0.05, 0.5, 0.95}) {
+        paths.push_back(scratch() + "/cut" + std::to_string(paths.size()) + ".png");
+        std::ofstream(paths.back(), std::ios::binary)
+            << bytes.substr(0, static_cast<std::size_t>(bytes.size() * fraction));
+    }
+    for (const std::string& path : paths) {
         fw::Image image(4, 4);
         try {
             image.load(0, 0, path);
@@ -93,12 +107,11 @@ TEST_F(ImageLoadTest, MissingOrMalformedFileThrowsNamingThePath) {
 
 TEST_F(ImageLoadTest, DistinctRgbaCountsAlphaAndStopsPastTheLimit) {
     const std::string path = scratch() + "/colours.png";
-    write_png(path, 4, 1,
-              {rgba(0x112233), rgba(0x112233, 0x80), rgba(0x445566), rgba(0x112233)});
+    write_png(path, 4, 1, {rgba(0x112233), rgba(0x112233, 0x80), rgba(0x445566), rgba(0x112233)});
     const auto three = fw::distinct_rgba(path, 3);
     ASSERT_TRUE(three.has_value());
-    EXPECT_EQ(*three, (std::vector<std::uint32_t>{rgba(0x112233), rgba(0x112233, 0x80),
-                                                  rgba(0x445566)}));
+    EXPECT_EQ(*three,
+              (std::vector<std::uint32_t>{rgba(0x112233), rgba(0x112233, 0x80), rgba(0x445566)}));
     EXPECT_FALSE(fw::distinct_rgba(path, 2).has_value());
 }
 

@@ -6,7 +6,7 @@
 namespace {
 
 class LoopTest : public FrameworkTest {
-protected:
+  protected:
     fw::HeadlessBackend& start(int frames) {
         auto backend = std::make_unique<fw::HeadlessBackend>(frames);
         fw::HeadlessBackend& ref = *backend;
@@ -27,7 +27,7 @@ TEST_F(LoopTest, UnchangedFramesAreNotPresentedAgain) {
     fw::run([&] { ++tic; },
             [&] {
                 fw::cls(1);
-                if (tic >= 4) fw::rect(5, 5, 1, 1, 2);          // frame 4 changes a pixel
+                if (tic >= 4) fw::rect(5, 5, 1, 1, 2);            // frame 4 changes a pixel
                 if (tic == 6) fw::set_palette({0, 0x123456, 0});  // frame 6 recolours
             });
     // 1: first picture, 2: same, 3: exposed, 4: pixel, 5: same, 6: palette

@@ -8,7 +8,7 @@
 namespace {
 
 class PaletteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fw::reset(); }
     void TearDown() override { fw::reset(); }
 };

@@ -86,8 +86,8 @@ def hex_row(bits, width):
     return format(bits << (nbytes * 8 - width), "0{}X".format(nbytes * 2))
 
 
-def write_bdf(path, glyphs, props, spec):
-    _, _, _, family, weight, copyright_, comment = spec
+def write_bdf(path, glyphs, props, recipe):
+    _, _, _, family, weight, copyright_, comment = recipe
     ascent, descent = int(props["FONT_ASCENT"]), int(props["FONT_DESCENT"])
     pixel = ascent + descent
     width = max(g.dwidth for g in glyphs)
@@ -124,8 +124,8 @@ def write_bdf(path, glyphs, props, spec):
         f.write("\n".join(out) + "\n")
 
 
-def build(spec):
-    out_name, source, bold = spec[0], spec[1], spec[2]
+def build(recipe):
+    out_name, source, bold = recipe[0], recipe[1], recipe[2]
     props, glyphs = parse_bdf(read_pcf(os.path.join(MISC, source)))
     glyphs = sorted((g for g in glyphs if FIRST <= g.code <= LAST), key=lambda g: g.code)
     if len(glyphs) != LAST - FIRST + 1:
@@ -133,13 +133,13 @@ def build(spec):
     if bold:
         for g in glyphs:
             embolden(g)
-    write_bdf(os.path.join(ROOT, "fonts", out_name), glyphs, props, spec)
+    write_bdf(os.path.join(ROOT, "fonts", out_name), glyphs, props, recipe)
     print("fonts/" + out_name)
 
 
 def main():
-    for spec in FONTS:
-        build(spec)
+    for recipe in FONTS:
+        build(recipe)
 
 
 if __name__ == "__main__":

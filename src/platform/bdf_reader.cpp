@@ -30,8 +30,7 @@ BdfFont BdfReader::read_font() {
         if (keyword == "ENDFONT") {
             if (!have_bounding_box_) fail("missing FONTBOUNDINGBOX");
             font_.ascent = ascent_ >= 0 ? ascent_ : box_height_ + box_y_offset_;
-            font_.line_height =
-                ascent_ >= 0 && descent_ >= 0 ? ascent_ + descent_ : box_height_;
+            font_.line_height = ascent_ >= 0 && descent_ >= 0 ? ascent_ + descent_ : box_height_;
             font_.default_advance = font_advance_ >= 0 ? font_advance_ : box_width_;
             return std::move(font_);
         }

@@ -17,7 +17,7 @@ struct BdfFont {
 };
 
 class BdfReader {
-public:
+  public:
     static constexpr int MaxGlyphWidth = 32;  // one row is one 32-bit word
     static constexpr int MaxGlyphHeight = 256;
     static constexpr int MaxOffset = 1024;
@@ -25,7 +25,7 @@ public:
     // `name` is the file the text came from, for the error message. Throws AssetError.
     static BdfFont read(const std::string& text, const std::string& name);
 
-private:
+  private:
     BdfReader(const std::string& text, const std::string& name) : text_(text), name_(name) {}
     BdfFont read_font();
     void read_header_line(const std::string& keyword);

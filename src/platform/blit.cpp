@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/framework_state.h"
 #include "platform/pixel_snap.h"
@@ -35,16 +36,44 @@ Span visible_span(int dest, int screen_size, int start, int size, bool mirror, i
     return {first, last};
 }
 
+// Rows are copied in blocks of a fixed size through local arrays, which the compiler turns
+// into a few vector instructions; the remainder goes pixel by pixel.
+constexpr int Block = 16;
+
+template <int Step>
+void load_block(Index (&out)[Block], const Index* src) {
+    if (Step > 0) {
+        std::memcpy(out, src, sizeof out);
+    } else {
+        Index reversed[Block];
+        std::memcpy(reversed, src - (Block - 1), sizeof reversed);
+        for (int m = 0; m < Block; ++m) out[m] = reversed[Block - 1 - m];
+    }
+}
+
 template <int Step>
 void copy_row(Index* dst, const Index* src, int count, int colkey) {
+    int k = 0;
     if (colkey < 0) {
-        for (int k = 0; k < count; ++k) dst[k] = src[k * Step];
+        for (; k + Block <= count; k += Block) {
+            Index s[Block];
+            load_block<Step>(s, src + k * Step);
+            std::memcpy(dst + k, s, sizeof s);
+        }
+        for (; k < count; ++k) dst[k] = src[k * Step];
         return;
     }
     const Index key = static_cast<Index>(colkey);
-    for (int k = 0; k < count; ++k) {
+    for (; k + Block <= count; k += Block) {
+        Index s[Block], d[Block];
+        load_block<Step>(s, src + k * Step);
+        std::memcpy(d, dst + k, sizeof d);
+        for (int m = 0; m < Block; ++m) d[m] = s[m] == key ? d[m] : s[m];
+        std::memcpy(dst + k, d, sizeof d);
+    }
+    for (; k < count; ++k) {
         const Index p = src[k * Step];
-        dst[k] = p == key ? dst[k] : p;
+        if (p != key) dst[k] = p;
     }
 }
 
@@ -54,10 +83,10 @@ void copy_region(Image& screen, int dx, int dy, const Image& image, const Region
     const int count = cols.last - cols.first;
     if (count <= 0) return;
     for (int j = rows.first; j < rows.last; ++j) {
-        Index* dst = &screen.pixels()[static_cast<std::size_t>(dy + j) * screen.width() + dx +
-                                      cols.first];
-        const Index* src = &image.pixels()[static_cast<std::size_t>(r.source_y(j)) *
-                                               image.width() + r.source_x(cols.first)];
+        Index* dst =
+            &screen.pixels()[static_cast<std::size_t>(dy + j) * screen.width() + dx + cols.first];
+        const Index* src = &image.pixels()[static_cast<std::size_t>(r.source_y(j)) * image.width() +
+                                           r.source_x(cols.first)];
         if (r.mirror_x) {
             copy_row<-1>(dst, src, count, colkey);
         } else {
@@ -96,8 +125,10 @@ void transform_region(Image& screen, int dx, int dy, const Image& image, const R
     const double cx = dx + r.w / 2.0, cy = dy + r.h / 2.0;
     const double half_w = (std::fabs(c) * r.w + std::fabs(s) * r.h) * scale / 2.0;
     const double half_h = (std::fabs(s) * r.w + std::fabs(c) * r.h) * scale / 2.0;
-    const int x0 = std::max(0, snap(cx - half_w)), x1 = std::min(screen.width(), snap(cx + half_w) + 1);
-    const int y0 = std::max(0, snap(cy - half_h)), y1 = std::min(screen.height(), snap(cy + half_h) + 1);
+    const int x0 = std::max(0, snap(cx - half_w)),
+              x1 = std::min(screen.width(), snap(cx + half_w) + 1);
+    const int y0 = std::max(0, snap(cy - half_h)),
+              y1 = std::min(screen.height(), snap(cy + half_h) + 1);
     const double step_u = c / scale, step_v = -s / scale;
     for (int y = y0; y < y1; ++y) {
         const double oy = y + 0.5 - cy, ox0 = x0 + 0.5 - cx;
@@ -117,10 +148,11 @@ void transform_region(Image& screen, int dx, int dy, const Image& image, const R
 
 }  // namespace
 
-void blt(double x, double y, const Image& image, double u, double v, double w, double h,
-         int colkey, double rotate, double scale) {
+void blt(double x, double y, const Image& image, double u, double v, double w, double h, int colkey,
+         double rotate, double scale) {
     if (colkey > 0xFFFF) colkey = NoColorKey;
-    const Region r{snap(u), snap(v), snap_size(std::fabs(w)), snap_size(std::fabs(h)), w < 0, h < 0};
+    const Region r{snap(u), snap(v), snap_size(std::fabs(w)), snap_size(std::fabs(h)),
+                   w < 0,   h < 0};
     if (r.w == 0 || r.h == 0) return;
     Image& screen = state().screen;
     if (rotate == 0.0 && scale == 1.0) {

@@ -10,7 +10,7 @@
 namespace fw {
 
 class ColorMatcher {
-public:
+  public:
     explicit ColorMatcher(const std::vector<Color>& palette);
 
     // Index 0 for a transparent pixel. An opaque one takes the lowest index >= 1 of exactly its
@@ -18,7 +18,7 @@ public:
     // because the background colour happens to equal it.
     Index index_of(std::uint32_t rgba);
 
-private:
+  private:
     Index nearest(Color color) const;
 
     const std::vector<Color>& palette_;

@@ -9,7 +9,9 @@ FrameworkState& state() {
     return instance;
 }
 
-void set_backend(std::unique_ptr<Backend> backend) { state().backend = std::move(backend); }
+void set_backend(std::unique_ptr<Backend> backend) {
+    state().backend = std::move(backend);
+}
 
 Backend& backend() {
     if (!state().backend) throw std::logic_error("fw::backend: no backend was set");
@@ -54,12 +56,22 @@ void quit() {
     if (Backend* b = state().backend.get()) b->request_quit();
 }
 
-const Image& screen() { return state().screen; }
+const Image& screen() {
+    return state().screen;
+}
 
-bool btn(Button button) { return backend().held(button); }
-double mouse_x() { return backend().mouse_x(); }
-double mouse_y() { return backend().mouse_y(); }
-void mouse(bool visible) { backend().show_cursor(visible); }
+bool btn(Button button) {
+    return backend().held(button);
+}
+double mouse_x() {
+    return backend().mouse_x();
+}
+double mouse_y() {
+    return backend().mouse_y();
+}
+void mouse(bool visible) {
+    backend().show_cursor(visible);
+}
 
 void play(int channel, const Melody& melody) {
     backend().play(channel, melody.samples(), Melody::SampleRate);

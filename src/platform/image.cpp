@@ -22,8 +22,8 @@ void Image::load(int x, int y, const std::string& png_path) {
     const int x0 = std::max(0, x), x1 = std::min(width_, x + picture.width);
     const int y0 = std::max(0, y), y1 = std::min(height_, y + picture.height);
     for (int row = y0; row < y1; ++row) {
-        const std::uint32_t* src = &picture.pixels[static_cast<std::size_t>(row - y) *
-                                                       picture.width + (x0 - x)];
+        const std::uint32_t* src =
+            &picture.pixels[static_cast<std::size_t>(row - y) * picture.width + (x0 - x)];
         Index* dst = &pixels_[static_cast<std::size_t>(row) * width_ + x0];
         for (int col = x0; col < x1; ++col) *dst++ = matcher.index_of(*src++);
     }

@@ -19,7 +19,8 @@ constexpr int LetterSemitones[] = {9, 11, 0, 2, 4, 5, 7};
 std::vector<Tone> Mml::parse(const std::string& mml) {
     Mml reader(mml);
     while (reader.pos_ < mml.size()) {
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(mml[reader.pos_++])));
+        const char c =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(mml[reader.pos_++])));
         reader.read_command(c);
     }
     return std::move(reader.tones_);

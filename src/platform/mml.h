@@ -12,7 +12,7 @@ struct Tone {
 };
 
 class Mml {
-public:
+  public:
     // T tempo (quarter notes a minute), O octave, L default length, notes A-G with + or # (sharp)
     // or - (flat), an optional length and dots, R rest. Spaces and anything unknown are skipped.
     static std::vector<Tone> parse(const std::string& mml);
@@ -21,7 +21,7 @@ public:
     static constexpr int DefaultOctave = 4;
     static constexpr int DefaultLength = 4;
 
-private:
+  private:
     explicit Mml(const std::string& text) : text_(text) {}
     void read_command(char command);
     void add_tone(double frequency);

@@ -15,7 +15,9 @@ const std::vector<Color>& default_palette() {
     return colors;
 }
 
-const std::vector<Color>& palette() { return state().palette; }
+const std::vector<Color>& palette() {
+    return state().palette;
+}
 
 void set_palette(const std::vector<Color>& colors) {
     if (colors.size() > MaxPaletteSize) {

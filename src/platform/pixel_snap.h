@@ -15,6 +15,8 @@ inline int snap(double v) {
 }
 
 // A size snaps like a position; one that is not positive covers nothing.
-inline int snap_size(double v) { return v > 0 ? snap(v) : 0; }
+inline int snap_size(double v) {
+    return v > 0 ? snap(v) : 0;
+}
 
 }  // namespace fw

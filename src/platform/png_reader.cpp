@@ -22,7 +22,9 @@ RgbaPicture read_png_rgba(const std::string& path) {
     std::unique_ptr<unsigned char, StbiFree> data(
         stbi_load(path.c_str(), &width, &height, &channels, 4));
     if (!data) {
-        throw AssetError("cannot read PNG " + path + ": " + stbi_failure_reason());
+        const char* reason = stbi_failure_reason();
+        throw AssetError("cannot read PNG " + path + ": " +
+                         (reason && *reason ? reason : "corrupt or truncated"));
     }
     RgbaPicture picture{width, height, {}};
     const std::size_t count = static_cast<std::size_t>(width) * height;

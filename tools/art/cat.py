@@ -176,10 +176,13 @@ def pump_up():
     _limb(c, 38, 104 - lift, 29, 90 - lift)
     _limb(c, 57, 104 - lift, 66, 90 - lift)
     c.paste(head(HEAD_Y - lift, EYE_HAPPY))
-    # little hop lines on the floor
+    # little hop lines on the floor, and a sparkle on each side
     for x in (36, 44, 51, 59):
         c.set(x, 127, "grey2")
         c.set(x + 1, 127, "grey2")
+    sparkle = ["..f..", "..y..", "fyfyf", "..y..", "..f.."]
+    c.pixmap(18, 74, sparkle, {"f": "yellow", "y": "flame"})
+    c.pixmap(73, 70, sparkle, {"f": "yellow", "y": "flame"})
     return c
 
 

@@ -437,18 +437,17 @@ RIM = (165, 190, 55, 9)
 
 def _fire(c):
     f = Canvas(W, H)
-    for i, (x0, y0, x1, y1) in enumerate([(132, 236, 196, 229), (134, 229, 198, 236)]):
-        f.thick_line(x0, y0, x1, y1, "wood1", 5)
-        f.thick_line(x0, y0 - 1, x1, y1 - 1, "wood2", 2)
-    logs = f.outlined()
+    for x0, y0, x1, y1 in [(130, 235, 198, 231), (132, 231, 200, 235)]:
+        f.thick_line(x0, y0, x1, y1, "wood1", 4)
+        f.thick_line(x0, y0 - 1, x1, y1 - 1, "wood2", 1.5)
+    c.paste(f.outlined())
     flames = Canvas(W, H)
-    for fx, h in [(140, 14), (150, 20), (160, 24), (170, 22), (180, 18), (190, 13)]:
-        flames.polygon([(fx - 6, 236), (fx + 6, 236), (fx + 1, 236 - h), (fx - 1, 236 - h)],
+    for fx, h in [(142, 9), (151, 13), (160, 15), (169, 14), (178, 12), (187, 9)]:
+        flames.polygon([(fx - 5, 236), (fx + 5, 236), (fx + 1, 236 - h), (fx - 1, 236 - h)],
                        "orange")
-        flames.polygon([(fx - 3, 236), (fx + 3, 236), (fx, 236 - h * 0.6)], "yellow")
-        flames.polygon([(fx - 1, 236), (fx + 1, 236), (fx, 236 - h * 0.3)], "flame")
+        flames.polygon([(fx - 3, 236), (fx + 3, 236), (fx, 236 - h * 0.7)], "yellow")
+        flames.polygon([(fx - 1, 236), (fx + 1, 236), (fx, 236 - h * 0.4)], "flame")
     c.paste(flames.outlined("red0"))
-    c.paste(logs)
 
 
 def _pot(c):

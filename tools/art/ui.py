@@ -101,25 +101,36 @@ BOLT = ["......kkkkk.",
         "..kk........"]
 
 
+HEART = ["..kkk..kkk..",
+         ".kpprkkrrrk.",
+         "kpprrrrrrrrk",
+         "kprrrrrrrrrk",
+         "krrrrrrrrrRk",
+         ".krrrrrrrRk.",
+         "..krrrrrRk..",
+         "...krrrRk...",
+         "....krRk....",
+         ".....kk....."]
+STAR = [".....kk.....",
+        "....kwsk....",
+        "....kssk....",
+        "kkkkksskkkkk",
+        "kwsssssssssk",
+        ".kssssssssk.",
+        "..kssssssk..",
+        "..kssssssk..",
+        ".kssskksssk.",
+        ".kssk..kssk.",
+        "kkk......kkk"]
+
+
 def state_icons():
+    """Stamina, health and concentration, one icon on each gauge row."""
+    legend = dict(LEGEND, p="pink", r="red1", R="red0", s="sky", w="white")
     c = Canvas(18, 48)
-    c.pixmap(3, 1, BOLT, LEGEND)
-    heart = Canvas(18, 48)
-    heart.ellipse(6.5, 21.5, 3.3, 3.3, "red1")
-    heart.ellipse(11.5, 21.5, 3.3, 3.3, "red1")
-    heart.polygon([(3.3, 22.5), (14.7, 22.5), (9, 28)], "red1")
-    heart.rect(5, 20, 2, 2, "pink")
-    c.paste(heart.outlined())
-    star = Canvas(18, 48)
-    pts = []
-    for i in range(10):
-        a = i / 10.0 * 2 * math.pi
-        r = 6.2 if i % 2 == 0 else 2.7
-        pts.append((9 + r * math.sin(a), 39.2 - r * math.cos(a)))
-    star.polygon(pts, "sky")
-    star.set(8, 37, "white")
-    star.set(8, 38, "white")
-    c.paste(star.outlined())
+    c.pixmap(3, 1, BOLT, legend)
+    c.pixmap(3, 18, HEART, legend)
+    c.pixmap(3, 33, STAR, legend)
     return c
 
 

@@ -11,7 +11,9 @@ namespace fw {
 HeadlessBackend::HeadlessBackend(int frames_to_run, std::string data_root)
     : frames_to_run_(frames_to_run), data_root_(std::move(data_root)) {}
 
-void HeadlessBackend::set_held(Button button, bool held) { held_[static_cast<int>(button)] = held; }
+void HeadlessBackend::set_held(Button button, bool held) {
+    held_[static_cast<int>(button)] = held;
+}
 
 void HeadlessBackend::set_mouse(double x, double y) {
     mouse_x_ = x;
@@ -21,7 +23,6 @@ void HeadlessBackend::set_mouse(double x, double y) {
 void HeadlessBackend::open(const Config&) {}
 
 void HeadlessBackend::loop(const std::function<void()>& frame) {
-    quit_ = false;
     for (int n = 1; n <= frames_to_run_ && !quit_; ++n) {
         frame_ = n;
         if (before_frame) before_frame(n);
@@ -30,14 +31,18 @@ void HeadlessBackend::loop(const std::function<void()>& frame) {
     }
 }
 
-void HeadlessBackend::request_quit() { quit_ = true; }
+void HeadlessBackend::request_quit() {
+    quit_ = true;
+}
 
 void HeadlessBackend::present(const std::uint32_t* rgb, int width, int height) {
     last_presented_.assign(rgb, rgb + static_cast<std::size_t>(width) * height);
     ++present_count_;
 }
 
-bool HeadlessBackend::needs_full_present() { return std::exchange(exposed_, false); }
+bool HeadlessBackend::needs_full_present() {
+    return std::exchange(exposed_, false);
+}
 
 bool HeadlessBackend::held(Button button) const {
     const int i = static_cast<int>(button);

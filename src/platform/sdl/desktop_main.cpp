@@ -11,7 +11,9 @@
 
 namespace {
 
-void on_stop_signal(int) { fw::quit(); }
+void on_stop_signal(int) {
+    fw::quit();
+}
 
 bool has_assets(const std::filesystem::path& dir) {
     std::error_code error;

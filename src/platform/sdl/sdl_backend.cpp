@@ -14,9 +14,9 @@ namespace {
 
 constexpr SDL_Scancode KeyScancodes[] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_A, SDL_SCANCODE_B,
                                          SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT};
-constexpr SDL_GameControllerButton PadButtons[] = {
-    SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-    SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+constexpr SDL_GameControllerButton PadButtons[] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
+                                                   SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                   SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
 }  // namespace
 
 SdlBackend::~SdlBackend() {
@@ -52,16 +52,23 @@ void SdlBackend::open_audio() {
     want.freq = SampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
-    want.samples = 1024;
+    want.samples = DeviceBufferSamples;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     }
     if (!audio_) {
         std::printf("No sound device: running silently\n");
         std::fflush(stdout);
-        return;
     }
-    SDL_PauseAudioDevice(audio_, 0);
+}
+
+// A running device feeds silence all the time; pausing it between sounds keeps the idle
+// program from waking up for nothing.
+void SdlBackend::pause_drained_audio() {
+    if (audio_playing_ && SDL_GetQueuedAudioSize(audio_) == 0) {
+        SDL_PauseAudioDevice(audio_, 1);
+        audio_playing_ = false;
+    }
 }
 
 void SdlBackend::loop(const std::function<void()>& frame) {
@@ -72,6 +79,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
         handle_events();
         if (quit_) break;
         refresh_held();
+        pause_drained_audio();
         frame();
         // Sleep to an absolute deadline so the pace does not drift; after a long frame (the
         // catch-up) start afresh rather than rush to make up the missed frames.
@@ -99,9 +107,9 @@ void SdlBackend::handle_events() {
                 if (!controller_) open_first_controller();
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (controller_ && event.cdevice.which ==
-                                       SDL_JoystickInstanceID(
-                                           SDL_GameControllerGetJoystick(controller_))) {
+                if (controller_ &&
+                    event.cdevice.which ==
+                        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_))) {
                     SDL_GameControllerClose(controller_);
                     controller_ = nullptr;
                     open_first_controller();
@@ -148,7 +156,8 @@ void SdlBackend::refresh_held() {
         held_[i++] = controller_ && SDL_GameControllerGetButton(controller_, button) != 0;
     }
     int x = 0, y = 0;
-    held_[static_cast<int>(Button::MouseLeft)] = (SDL_GetMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
+    held_[static_cast<int>(Button::MouseLeft)] =
+        (SDL_GetMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
     set_mouse_from_window(x, y);
 }
 
@@ -166,7 +175,9 @@ void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlBackend::show_cursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlBackend::show_cursor(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlBackend::play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) {
     // One stream serves every channel; the game only plays on channel 0.
@@ -175,7 +186,13 @@ void SdlBackend::play(int channel, const std::vector<std::int16_t>& samples, int
     SDL_ClearQueuedAudio(audio_);
     SDL_QueueAudio(audio_, samples.data(),
                    static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    // Trailing silence fills the device's own buffer, so pausing once the queue is empty
+    // never cuts the end of the sound.
+    static const std::vector<std::int16_t> silence(TrailingSilenceSamples, 0);
+    SDL_QueueAudio(audio_, silence.data(),
+                   static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
     SDL_PauseAudioDevice(audio_, 0);
+    audio_playing_ = true;
 }
 
 std::string SdlBackend::user_data_dir(const std::string& vendor, const std::string& app) {

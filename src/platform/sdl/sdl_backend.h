@@ -14,7 +14,7 @@
 namespace fw {
 
 class SdlBackend : public Backend {
-public:
+  public:
     SdlBackend() = default;
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -33,9 +33,12 @@ public:
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
 
     static constexpr int SampleRate = 22050;
+    static constexpr int DeviceBufferSamples = 1024;
+    static constexpr int TrailingSilenceSamples = 2 * DeviceBufferSamples;
 
-private:
+  private:
     void open_audio();
+    void pause_drained_audio();
     void handle_events();
     void handle_window_event(const SDL_WindowEvent& event);
     void open_first_controller();
@@ -48,6 +51,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_GameController* controller_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
+    bool audio_playing_ = false;
     std::atomic<bool> quit_{false};
     bool needs_present_ = true;
     std::array<bool, static_cast<int>(Button::Count)> held_{};
