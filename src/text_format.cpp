@@ -29,15 +29,20 @@ std::string shortest_scientific(double v) {
 #endif
 }
 
-// Splits "d.ddde+XX" into its significant digits and the power of ten of the first one.
-void split_scientific(const std::string& sci, std::string& digits, int& exponent) {
+// Splits "d.ddde+XX" into all its digits and the power of ten of the first one.
+void split_scientific_keeping_zeros(const std::string& sci, std::string& digits, int& exponent) {
     const auto e_pos = sci.find('e');
     digits.clear();
     for (std::size_t i = 0; i < e_pos; ++i) {
         if (sci[i] != '.') digits += sci[i];
     }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     exponent = std::atoi(sci.c_str() + e_pos + 1);
+}
+
+// As above, with trailing zeros dropped: the significant digits.
+void split_scientific(const std::string& sci, std::string& digits, int& exponent) {
+    split_scientific_keeping_zeros(sci, digits, exponent);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 }
 
 std::string lay_out_fixed(const std::string& digits, int exponent) {
@@ -60,7 +65,7 @@ std::string lay_out_exponent(const std::string& digits, int exponent) {
 std::string next_decimal_up(const std::string& sci) {
     std::string digits;
     int exponent = 0;
-    split_scientific(sci, digits, exponent);
+    split_scientific_keeping_zeros(sci, digits, exponent);
     int i = static_cast<int>(digits.size()) - 1;
     while (i >= 0 && digits[i] == '9') digits[i--] = '0';
     if (i >= 0) {

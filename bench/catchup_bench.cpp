@@ -1,0 +1,84 @@
+// Catch-up throughput: how many 600-second steps State::update replays per second when the game
+// starts after a year away (630,720 steps). Also counts heap allocations per step, which the
+// per-step copy of the record must not add to.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <new>
+#include <sstream>
+
+#include "platform/framework.h"
+#include "state.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+// The counting allocator hands out malloc's memory, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr double StartTime = 1000.0;
+constexpr double YearWallSeconds = 365.0 * 24 * 3600;
+constexpr long StepsPerYear = 630720;
+
+void left_alone(State&) {}
+
+void cleaning_with_ten_items(State& state) {
+    state.curr_params.stt = StateKind::Cleaning;
+    for (int i = 0; i < 10; ++i) {
+        state.curr_params.itm.push_back(Item::of_raw_quality(ItemKind::Neutralizer, 0.05 * (i + 1)));
+    }
+}
+
+template <void (*Setup)(State&)>
+void BM_CatchUpOneYear(benchmark::State& bench) {
+    std::ostringstream quiet;
+    auto* previous = std::cout.rdbuf(quiet.rdbuf());
+    fw::set_wall_clock([] { return StartTime + YearWallSeconds; });
+    Item::set_quality_source([](double low, double high) { return (low + high) / 2; });
+    long steps_allocations = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        World world;
+        world.start_time = StartTime;
+        world.real_delta_time = YearWallSeconds;
+        State state(world);
+        Setup(state);
+        const long before = allocations;
+        bench.ResumeTiming();
+        state.update();
+        bench.PauseTiming();
+        steps_allocations += allocations - before;
+        benchmark::DoNotOptimize(state.curr_params.stm);
+        quiet.str("");
+        bench.ResumeTiming();
+    }
+    std::cout.rdbuf(previous);
+    fw::set_wall_clock(nullptr);
+    Item::set_quality_source(nullptr);
+    bench.SetItemsProcessed(bench.iterations() * StepsPerYear);
+    bench.counters["allocs_per_step"] =
+        static_cast<double>(steps_allocations) / (bench.iterations() * StepsPerYear);
+}
+
+BENCHMARK_TEMPLATE(BM_CatchUpOneYear, left_alone)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CatchUpOneYear, cleaning_with_ten_items)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

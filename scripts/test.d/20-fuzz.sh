@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Fuzzes the save loader for about a minute with libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Fails on any crash, hang, leak or sanitizer report; the failing
+# input is left in build-fuzz/ and belongs in tests/fuzz/corpus/ once fixed.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+out=build-fuzz
+CC=clang CXX=clang++ cmake -S tests/fuzz -B "$out" >/dev/null
+cmake --build "$out" -j 2
+
+# New inputs go to the first folder, so the committed seeds stay as they are.
+mkdir -p "$out/corpus"
+"$out/save_loader_fuzz" "$out/corpus" tests/fuzz/corpus \
+  -dict=tests/fuzz/save.dict -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
+  -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$out/"

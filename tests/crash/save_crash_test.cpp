@@ -1,0 +1,152 @@
+// Kills a process that keeps saving, at random moments, many times over; after every kill the
+// store must load a complete document equal to one that was saved: the last one the writer
+// finished, or the one it was writing when it died. Never a torn or empty one.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "params.h"
+#include "savedata.h"
+
+namespace {
+
+constexpr int Kills = 240;
+constexpr int MaxKillDelayUs = 15000;  // about two saves with their syncs on a plain disk
+constexpr double StartTime = 1712000000.5;
+
+using nlohmann::ordered_json;
+
+// The care parameters saved as document number seq: every number differs from save to save,
+// and the item list grows and shrinks so that the file length changes too.
+ordered_json params_for(std::int64_t seq) {
+    ordered_json params = Params().dict();
+    params["stm"] = static_cast<double>(seq % 1000) / 1000.0;
+    params["ext"] = static_cast<double>(seq) * 0.4;
+    params["mny"] = 100.0 + static_cast<double>(seq);
+    ordered_json items = ordered_json::array();
+    for (std::int64_t i = 0; i < seq % 13; ++i) {
+        items.push_back(ordered_json::array({1 + i % 2, static_cast<double>(i + 1) / 97.0}));
+    }
+    params["itm"] = items;
+    return params;
+}
+
+std::unique_ptr<fw::SaveStorage> storage_in(const std::string& folder) {
+    return Savedata::file_storage([folder] { return folder; });
+}
+
+[[noreturn]] void write_forever(const std::string& folder, std::int64_t seq, int ack_fd) {
+    std::cout.setstate(std::ios::badbit);  // the save log lines are of no interest here
+    Savedata savedata(storage_in(folder));
+    savedata.set_start_time(StartTime);
+    for (;; ++seq) {
+        savedata.set_elapsed_time(seq);
+        savedata.set_state_params(params_for(seq));
+        savedata.save();
+        if (::write(ack_fd, &seq, sizeof seq) != sizeof seq) std::_Exit(3);
+    }
+}
+
+// The sequence number of the last save the dead writer finished, or -1 when it finished none.
+std::int64_t last_ack(int fd) {
+    std::int64_t last = -1;
+    std::int64_t seq = 0;
+    while (::read(fd, &seq, sizeof seq) == sizeof seq) last = seq;
+    return last;
+}
+
+// The document must be the last finished save (`newest_finished`) or the one after it, which
+// the writer may have renamed into place just before it died.
+bool check_store(const std::string& folder, std::int64_t newest_finished, std::int64_t& seen,
+                 int round) {
+    std::ostringstream quiet;
+    auto* previous = std::cout.rdbuf(quiet.rdbuf());
+    Savedata savedata(storage_in(folder));
+    savedata.load();
+    std::cout.rdbuf(previous);
+    const ordered_json& doc = savedata.data();
+    const auto fail = [&](const std::string& why) {
+        std::cerr << "round " << round << ": " << why << "\nlog: " << quiet.str()
+                  << "\ndocument: " << doc.dump() << "\n";
+        return false;
+    };
+    if (!doc.contains("elapsed_time") || !doc["elapsed_time"].is_number_integer()) {
+        return fail("no whole document");
+    }
+    const auto seq = doc["elapsed_time"].get<std::int64_t>();
+    if (seq < newest_finished || seq > newest_finished + 1) {
+        return fail("document " + std::to_string(seq) + " after finished save " +
+                    std::to_string(newest_finished));
+    }
+    if (doc["start_time"] != StartTime || !doc.contains("saved_time") ||
+        doc["state_params"] != params_for(seq)) {
+        return fail("document differs from the one saved");
+    }
+    seen = seq;
+    return true;
+}
+
+void first_save(const std::string& folder) {
+    std::ostringstream quiet;
+    auto* previous = std::cout.rdbuf(quiet.rdbuf());
+    Savedata savedata(storage_in(folder));
+    savedata.set_start_time(StartTime);
+    savedata.set_elapsed_time(0);
+    savedata.set_state_params(params_for(0));
+    savedata.save();
+    std::cout.rdbuf(previous);
+}
+
+int run(const std::string& folder) {
+    first_save(folder);
+    std::mt19937 random(20240501);
+    std::uniform_int_distribution<int> delay_us(0, MaxKillDelayUs);
+    std::int64_t seen = 0;
+    int torn_tmp = 0;
+    for (int round = 0; round < Kills; ++round) {
+        int fds[2];
+        if (::pipe(fds) != 0) return 2;
+        const pid_t child = ::fork();
+        if (child < 0) return 2;
+        if (child == 0) {
+            ::close(fds[0]);
+            write_forever(folder, seen + 1, fds[1]);
+        }
+        ::close(fds[1]);
+        // The moment of the kill is what the test varies; nothing waits on it.
+        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const std::int64_t finished = std::max(seen, last_ack(fds[0]));
+        ::close(fds[0]);
+        torn_tmp += std::filesystem::exists(folder + "savedata_0_tmp");
+        if (!check_store(folder, finished, seen, round)) return 1;
+    }
+    std::cout << "save crash consistency: " << Kills << " kills, " << seen << " saves, "
+              << torn_tmp << " kills left a temporary file; every load whole\n";
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    char pattern[] = "save-crash-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) return 2;
+    const std::string folder = std::filesystem::absolute(pattern).string() + "/";
+    const int result = run(folder);
+    std::filesystem::remove_all(pattern);
+    return result;
+}

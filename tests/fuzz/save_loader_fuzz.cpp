@@ -1,0 +1,110 @@
+// Feeds arbitrary bytes to the save store as the stored document, then does with the result
+// what a start-up does: choose first start or restore, load the care parameters, run a short
+// catch-up and a live frame with a press, and save. Nothing may crash, hang or trip a
+// sanitizer, and what is saved must be one line of pure-ASCII JSON that reads back.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/framework.h"
+#include "platform/key_value_store.h"
+#include "savedata.h"
+#include "state.h"
+#include "text_format.h"
+
+namespace fw {
+// Only the platform's default storage asks for a folder; every storage here is injected.
+std::string user_data_dir(const std::string&, const std::string&) {
+    throw std::runtime_error("no data folder while fuzzing");
+}
+}  // namespace fw
+
+namespace {
+
+constexpr double StartTime = 1712000000.0;
+constexpr double CatchUpWallSeconds = 10 * 50.0;  // ten steps of 600 game seconds
+
+class MemoryStore : public fw::KeyValueStore {
+public:
+    explicit MemoryStore(std::map<std::string, std::string>& items) : items_(items) {}
+    std::optional<std::string> get_item(const std::string& key) override {
+        const auto it = items_.find(key);
+        if (it == items_.end()) return std::nullopt;
+        return it->second;
+    }
+    void set_item(const std::string& key, const std::string& value) override { items_[key] = value; }
+
+private:
+    std::map<std::string, std::string>& items_;
+};
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool pure_ascii_line(const std::string& text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7e) return false;
+    }
+    return true;
+}
+
+void run_start_up(Savedata& savedata) {
+    World world;
+    State state(world);
+    const auto start = savedata.start_time();
+    if (!start) {
+        savedata.set_start_time(world.start_time);
+        savedata.set_elapsed_time(0);
+        savedata.save();
+        return;
+    }
+    require(std::isfinite(*start) && *start > 0);
+    const double elapsed = savedata.elapsed_time();
+    require(std::isfinite(elapsed) && elapsed >= 0);
+    world.start_time = StartTime;
+    world.real_elapsed_time = 0;
+    state.load_params(savedata.state_params());
+    world.real_delta_time = CatchUpWallSeconds;
+    state.update();
+    world.real_delta_time = 1.0 / 30;
+    state.update(FurnitureKind::Caldron);
+    require(!state.params_str().empty());
+    savedata.set_state_params(state.params_dict());
+    savedata.set_elapsed_time(world.real_elapsed_time);
+    savedata.save();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fw::set_wall_clock([] { return StartTime + CatchUpWallSeconds; });
+    Item::set_quality_source([](double low, double) { return low; });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::map<std::string, std::string> items;
+    const std::string key = "purrholm_savedata_0";
+    items[key] = std::string(reinterpret_cast<const char*>(data), size);
+    Savedata savedata(Savedata::browser_storage(std::make_unique<MemoryStore>(items)));
+    run_start_up(savedata);
+
+    const std::string& written = items[key];
+    require(pure_ascii_line(written));
+    const auto document = nlohmann::ordered_json::parse(written);  // throws, and so fails, if invalid
+    require(document.is_object());
+    require(text_format::json_text(document) == written);
+
+    // What was written must load again as a save document.
+    Savedata reloaded(Savedata::browser_storage(std::make_unique<MemoryStore>(items)));
+    require(reloaded.start_time().has_value());
+    Params params;
+    params.load(reloaded.state_params());
+    return 0;
+}

@@ -1,0 +1,347 @@
+#include "savedata.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "care_fixtures.h"
+#include "params.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+constexpr double Now = 1712000001.25;
+
+int count_lines_starting(const std::string& text, const std::string& prefix) {
+    int n = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (text.compare(at, prefix.size(), prefix) == 0) ++n;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return n;
+}
+
+bool is_ascii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7f; });
+}
+
+// ---- file backend
+
+class FileSavedataTest : public testing::Test {
+protected:
+    FakeClock clock{Now};
+    TempDir dir;
+    std::string main_path = dir.file("savedata_0");
+
+    Savedata make() {
+        return Savedata(Savedata::file_storage([this] { return dir.folder(); }));
+    }
+    std::string load_line() const { return "load:" + main_path + "\n"; }
+    std::string save_line() const { return "save:" + main_path + "\n"; }
+};
+
+TEST_F(FileSavedataTest, NoStoredFilesGiveEmptyDocumentQuietly) {
+    Savedata savedata = make();
+    CaptureStdout();
+    EXPECT_EQ(savedata.start_time(), std::nullopt);
+    EXPECT_EQ(savedata.elapsed_time(), 0.0);
+    EXPECT_EQ(savedata.state_params(), std::nullopt);
+    EXPECT_EQ(GetCapturedStdout(), load_line());
+    EXPECT_TRUE(savedata.data().empty());
+}
+
+TEST_F(FileSavedataTest, FirstStartWritesOneAsciiLine) {
+    Savedata savedata = make();
+    CaptureStdout();
+    ASSERT_EQ(savedata.start_time(), std::nullopt);
+    savedata.set_start_time(1712000000.5);
+    savedata.set_elapsed_time(0);
+    savedata.save();
+    EXPECT_EQ(GetCapturedStdout(), load_line() + save_line());
+    EXPECT_EQ(dir.read("savedata_0"),
+              R"({"start_time": 1712000000.5, "elapsed_time": 0, "saved_time": 1712000001.25})");
+    EXPECT_EQ(dir.read("savedata_0_tmp"), std::nullopt);
+}
+
+TEST_F(FileSavedataTest, LaterSavesAppendStateParamsAndRestampSavedTime) {
+    dir.write("savedata_0", R"({"start_time": 1712000000.5, "elapsed_time": 0, "saved_time": 1712000001.25})");
+    Savedata savedata = make();
+    CaptureStdout();
+    EXPECT_EQ(savedata.start_time(), 1712000000.5);
+    savedata.set_state_params(Params().dict());
+    savedata.set_elapsed_time(3600.5);
+    clock.set(Now + 3599.25);
+    savedata.save();
+    clock.set(Now + 3600);
+    savedata.save();
+    const std::string out = GetCapturedStdout();
+    EXPECT_EQ(out, load_line() + save_line() + save_line());
+    const std::string text = *dir.read("savedata_0");
+    EXPECT_EQ(text,
+              R"({"start_time": 1712000000.5, "elapsed_time": 3600.5, "saved_time": 1712003601.25, )"
+              R"("state_params": {"act": 0, "stt": 0, "stm": 0.8, "hlt": 1.0, "cct": 1.0, )"
+              R"("ext": 0.0, "idt": 0.0, "mxt": 0.0, "rdt": 0.0, "slt": 0.0, "clt": 0.0, )"
+              R"("cha": 0, "skl": 1.0, "mny": 100.0, "itm": []}})");
+}
+
+TEST_F(FileSavedataTest, StoredKeyOrderAndUnknownKeysSurviveASave) {
+    dir.write("savedata_0", "{\"saved_time\": 1.0, \"extra\": \"caf\xc3\xa9\", \"start_time\": 2.0}\n");
+    Savedata savedata = make();
+    CaptureStdout();
+    savedata.set_elapsed_time(5.0);
+    savedata.save();
+    GetCapturedStdout();
+    const std::string text = *dir.read("savedata_0");
+    EXPECT_EQ(text,
+              R"({"saved_time": 1712000001.25, "extra": "caf\u00e9", "start_time": 2.0, "elapsed_time": 5.0})");
+    EXPECT_TRUE(is_ascii(text));
+}
+
+TEST_F(FileSavedataTest, WhichFileIsRead) {
+    struct Case {
+        const char* main;  // nullptr: absent
+        const char* tmp;
+        std::optional<double> start;
+    } cases[] = {
+        {nullptr, R"({"start_time": 7.5})", 7.5},
+        {R"({"start_time": 1.5})", R"({"start_time": 9.5})", 1.5},
+        {R"({"start_time": 1.5})", "torn wri", 1.5},
+    };
+    for (const auto& c : cases) {
+        TempDir folder;
+        if (c.main) folder.write("savedata_0", c.main);
+        if (c.tmp) folder.write("savedata_0_tmp", c.tmp);
+        Savedata savedata(Savedata::file_storage([&] { return folder.folder(); }));
+        CaptureStdout();
+        EXPECT_EQ(savedata.start_time(), c.start);
+        EXPECT_EQ(count_lines_starting(GetCapturedStdout(), "Exception "), 0);
+    }
+}
+
+TEST_F(FileSavedataTest, EmptyObjectReloadsAtEveryAccessAndLogsLoadOnce) {
+    dir.write("savedata_0", "{}");
+    Savedata savedata = make();
+    CaptureStdout();
+    EXPECT_EQ(savedata.start_time(), std::nullopt);
+    dir.write("savedata_0", R"({"start_time": 5.5})");
+    EXPECT_EQ(savedata.start_time(), 5.5);
+    dir.write("savedata_0", R"({"start_time": 6.5})");
+    EXPECT_EQ(savedata.start_time(), 5.5);  // no reload once the document holds a key
+    EXPECT_EQ(GetCapturedStdout(), load_line());
+}
+
+TEST_F(FileSavedataTest, UnusableValuesReadAsAbsent) {
+    const char* const documents[] = {
+        R"({"start_time": "1712000000", "elapsed_time": "10", "state_params": []})",
+        R"({"start_time": -5, "elapsed_time": -3, "state_params": 5})",
+        R"({"start_time": 0, "elapsed_time": null, "state_params": "x"})",
+        R"({"start_time": true, "elapsed_time": {}, "state_params": null})",
+        R"({"start_time": [1], "elapsed_time": [2]})",
+    };
+    for (const char* document : documents) {
+        SCOPED_TRACE(document);
+        dir.write("savedata_0", document);
+        Savedata savedata = make();
+        CaptureStdout();
+        EXPECT_EQ(savedata.start_time(), std::nullopt);
+        EXPECT_EQ(savedata.elapsed_time(), 0.0);
+        EXPECT_EQ(savedata.state_params(), std::nullopt);
+        EXPECT_EQ(count_lines_starting(GetCapturedStdout(), "Exception "), 0);
+    }
+}
+
+TEST_F(FileSavedataTest, UsableValuesReadBack) {
+    dir.write("savedata_0",
+              R"({"start_time": 1712000000, "elapsed_time": 12.5, "state_params": {"stm": 0.5}})");
+    Savedata savedata = make();
+    CaptureStdout();
+    EXPECT_EQ(savedata.start_time(), 1712000000.0);
+    EXPECT_EQ(savedata.elapsed_time(), 12.5);
+    EXPECT_EQ(savedata.state_params(), ordered_json::parse(R"({"stm": 0.5})"));
+    GetCapturedStdout();
+}
+
+// A damaged main file is the player's cat: it is moved aside, never overwritten.
+TEST_F(FileSavedataTest, UnreadableMainIsKeptBeforeFirstStartSave) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    const std::string damaged[] = {
+        "not json {", "", "[1, 2]", "\"text\"", "{\"start_time\": 1e400}",
+        "{\"a\": " + deep + "}", std::string("\x00\xff\xfe", 3),
+    };
+    for (const auto& text : damaged) {
+        SCOPED_TRACE(text);
+        TempDir folder;
+        folder.write("savedata_0", text);
+        folder.write("savedata_0_tmp", R"({"start_time": 9.5})");  // not consulted
+        Savedata savedata(Savedata::file_storage([&] { return folder.folder(); }));
+        CaptureStdout();
+        EXPECT_EQ(savedata.start_time(), std::nullopt);
+        savedata.set_start_time(Now);
+        savedata.set_elapsed_time(0);
+        savedata.save();
+        const std::string out = GetCapturedStdout();
+        const std::string kept = folder.file("savedata_0.corrupt-1712000001");
+        EXPECT_EQ(count_lines_starting(out, "Exception "), 2);
+        EXPECT_NE(out.find("Kept unreadable save as " + kept + "\nsave:"), std::string::npos) << out;
+        EXPECT_EQ(folder.read("savedata_0.corrupt-1712000001"), text);
+        EXPECT_EQ(ordered_json::parse(*folder.read("savedata_0"))["start_time"], Now);
+    }
+}
+
+TEST_F(FileSavedataTest, UnreadableTmpIsKeptWhenItWasTheOnlyCopy) {
+    dir.write("savedata_0_tmp", "{\"start_time\": ");
+    dir.write("savedata_0.corrupt-1712000001", "an older one");
+    Savedata savedata = make();
+    CaptureStdout();
+    savedata.set_start_time(Now);
+    savedata.save();
+    const std::string out = GetCapturedStdout();
+    EXPECT_NE(out.find("Kept unreadable save as " + dir.file("savedata_0.corrupt-1712000001-2")),
+              std::string::npos);
+    EXPECT_EQ(dir.read("savedata_0.corrupt-1712000001-2"), "{\"start_time\": ");
+    EXPECT_EQ(dir.read("savedata_0.corrupt-1712000001"), "an older one");
+}
+
+TEST_F(FileSavedataTest, FailedSaveReportsAfterSaveLineAndKeepsDocument) {
+    Savedata savedata(Savedata::file_storage([this] { return dir.folder() + "missing/"; }));
+    CaptureStdout();
+    savedata.set_start_time(5.0);
+    savedata.save();
+    const std::string out = GetCapturedStdout();
+    const std::string path = dir.folder() + "missing/savedata_0";
+    EXPECT_EQ(out.substr(0, out.find("Exception ")),
+              "load:" + path + "\nsave:" + path + "\n");
+    EXPECT_EQ(count_lines_starting(out, "Exception "), 1);
+    EXPECT_EQ(savedata.data()["start_time"], 5.0);
+    EXPECT_EQ(savedata.data()["saved_time"], Now);
+}
+
+TEST_F(FileSavedataTest, FolderLookupFailureIsReportedAtEachAccess) {
+    Savedata savedata(Savedata::file_storage([]() -> std::string {
+        throw std::runtime_error("no home folder");
+    }));
+    CaptureStdout();
+    EXPECT_EQ(savedata.start_time(), std::nullopt);
+    savedata.set_start_time(5.0);
+    savedata.save();
+    EXPECT_EQ(GetCapturedStdout(),
+              "Exception no home folder\nException no home folder\nException no home folder\n");
+}
+
+// Counts reads to show when loading happens.
+class SpyStorage : public fw::SaveStorage {
+public:
+    explicit SpyStorage(int& reads, std::optional<std::string> text) : reads_(reads), text_(std::move(text)) {}
+    std::optional<std::string> read() override {
+        ++reads_;
+        return text_;
+    }
+    void write(const std::string& text) override { text_ = text; }
+    std::optional<std::string> set_aside_last_read() override { return std::nullopt; }
+
+private:
+    int& reads_;
+    std::optional<std::string> text_;
+};
+
+TEST(Savedata, LoadsLazilyAndOnlyWhileEmpty) {
+    FakeClock clock(Now);
+    int reads = 0;
+    Savedata savedata(std::make_unique<SpyStorage>(reads, std::nullopt));
+    EXPECT_EQ(reads, 0);
+    savedata.start_time();
+    savedata.elapsed_time();
+    EXPECT_EQ(reads, 2);
+    savedata.set_state_params(ordered_json::object());
+    EXPECT_EQ(reads, 3);
+    savedata.start_time();
+    savedata.save();
+    EXPECT_EQ(reads, 3);
+
+    int stored_reads = 0;
+    Savedata stored(std::make_unique<SpyStorage>(stored_reads, R"({"start_time": 1.0})"));
+    stored.set_saved_time();
+    stored.start_time();
+    EXPECT_EQ(stored_reads, 1);
+}
+
+// ---- browser backend
+
+class BrowserSavedataTest : public testing::Test {
+protected:
+    FakeClock clock{Now};
+    std::shared_ptr<MemoryStore::Contents> store = std::make_shared<MemoryStore::Contents>();
+
+    Savedata make() { return Savedata(Savedata::browser_storage(std::make_unique<MemoryStore>(store))); }
+};
+
+TEST_F(BrowserSavedataTest, NothingStoredFailsAtEachAccessUntilAKeyIsWritten) {
+    Savedata savedata = make();
+    CaptureStdout();
+    EXPECT_EQ(savedata.start_time(), std::nullopt);
+    EXPECT_EQ(savedata.elapsed_time(), 0.0);
+    savedata.set_start_time(1712000000.5);
+    savedata.set_elapsed_time(0);
+    savedata.save();
+    const std::string failure = "Exception no save document stored under purrholm_savedata_0\n";
+    EXPECT_EQ(GetCapturedStdout(), failure + failure + failure);
+    EXPECT_EQ(store->set_calls, (std::vector<std::string>{"purrholm_savedata_0_tmp", "purrholm_savedata_0"}));
+    const std::string expected =
+        R"({"start_time": 1712000000.5, "elapsed_time": 0, "saved_time": 1712000001.25})";
+    EXPECT_EQ(store->items["purrholm_savedata_0"], expected);
+    EXPECT_EQ(store->items["purrholm_savedata_0_tmp"], expected);
+}
+
+TEST_F(BrowserSavedataTest, WhichKeyIsRead) {
+    struct Case {
+        std::optional<std::string> main, tmp;
+        std::optional<double> start;
+    } cases[] = {
+        {std::string(""), std::string(R"({"start_time": 7.5})"), 7.5},
+        {std::nullopt, std::string(R"({"start_time": 7.5})"), 7.5},
+        {std::string(R"({"start_time": 1.5})"), std::string(R"({"start_time": 9.5})"), 1.5},
+    };
+    for (const auto& c : cases) {
+        store->items.clear();
+        if (c.main) store->items["purrholm_savedata_0"] = *c.main;
+        if (c.tmp) store->items["purrholm_savedata_0_tmp"] = *c.tmp;
+        Savedata savedata = make();
+        CaptureStdout();
+        EXPECT_EQ(savedata.start_time(), c.start);
+        EXPECT_EQ(GetCapturedStdout(), "");
+    }
+}
+
+TEST_F(BrowserSavedataTest, SaveIsSilentAndFailuresAreCaught) {
+    store->items["purrholm_savedata_0"] = R"({"start_time": 1.5})";
+    Savedata savedata = make();
+    CaptureStdout();
+    savedata.save();
+    EXPECT_EQ(GetCapturedStdout(), "");
+    store->unreachable = true;
+    CaptureStdout();
+    savedata.save();
+    EXPECT_EQ(GetCapturedStdout(), "Exception storage unreachable\n");
+    EXPECT_EQ(savedata.data()["start_time"], 1.5);
+}
+
+TEST_F(BrowserSavedataTest, UnreadableMainKeyIsKept) {
+    store->items["purrholm_savedata_0"] = "{{";
+    Savedata savedata = make();
+    CaptureStdout();
+    savedata.set_start_time(Now);
+    savedata.save();
+    const std::string out = GetCapturedStdout();
+    EXPECT_NE(out.find("Kept unreadable save as purrholm_savedata_0.corrupt-1712000001\n"),
+              std::string::npos);
+    EXPECT_EQ(store->items["purrholm_savedata_0.corrupt-1712000001"], "{{");
+    EXPECT_EQ(ordered_json::parse(store->items["purrholm_savedata_0"])["start_time"], Now);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include "world.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "care_fixtures.h"
+
+namespace {
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+constexpr double StartTime = 1712000000.0;
+constexpr double RealDay = 4500.0;  // wall-clock seconds in a game day
+
+TEST(World, ConstantsAndConstruction) {
+    FakeClock clock(StartTime);
+    const World world;
+    EXPECT_EQ(World::ScreenSize, Vec2(320, 240));
+    EXPECT_STREQ(World::Title, "Fernwhistle");
+    EXPECT_STREQ(World::Version, "1.00");
+    EXPECT_EQ(World::BgIndex, 0);
+    EXPECT_EQ(World::TimeScale, 12);
+    EXPECT_EQ(World::Fps, 30);
+    EXPECT_EQ(World::one_day_time(), 54000);
+    EXPECT_EQ(world.start_time, StartTime);
+    EXPECT_EQ(world.tic, 0);
+    EXPECT_EQ(world.day_change_tic, -86400);
+    EXPECT_EQ(world.real_elapsed_time, 0.0);
+    EXPECT_EQ(world.real_delta_time, 0.0);
+}
+
+TEST(World, FirstFrameIsTicOneFarFromAnyDayChange) {
+    FakeClock clock(StartTime);
+    World world;
+    clock.advance(1.0 / 30);
+    world.update();
+    EXPECT_EQ(world.tic, 1);
+    EXPECT_EQ(world.tic - world.day_change_tic, 86401);
+    EXPECT_NEAR(world.real_delta_time, 1.0 / 30, 1e-6);
+    EXPECT_DOUBLE_EQ(world.game_delta_time(), world.real_delta_time * 12);
+}
+
+TEST(World, DayChangedLooksAtHalfOpenSpan) {
+    struct Case {
+        double time0, diff;
+        bool changed;
+    } cases[] = {
+        {0, 0, false},          {54000, 0, false},      {54000, 10, false},
+        {53999, 1, true},       {53999, 0.5, false},    {53999.9, 0.2, true},
+        {100, 54000, true},     {-1, 1, true},          {108000 - 600, 600, true},
+        {108000, 600, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(World::day_changed(c.time0, c.diff), c.changed) << c.time0 << " + " << c.diff;
+    }
+}
+
+// Runs frames of `step` wall seconds until the clock reaches `until`; returns what they printed.
+std::string run_frames(World& world, FakeClock& clock, double step, double until) {
+    CaptureStdout();
+    while (*clock.now < until) {
+        clock.advance(step);
+        world.update();
+    }
+    return GetCapturedStdout();
+}
+
+TEST(World, SteadyFramesReportADayBoundaryOnce) {
+    FakeClock clock(StartTime);
+    World world;
+    const double step = 1.0 / 30;
+    const std::string out = run_frames(world, clock, step, StartTime + RealDay + 1);
+    EXPECT_EQ(out.find("day changed"), out.rfind("day changed"));
+    ASSERT_NE(out.find("day changed"), std::string::npos);
+    EXPECT_EQ(out, "day changed " + std::to_string(world.day_change_tic) + "\n");
+    // The reporting frame is the last one before game time passes the boundary.
+    const long long frames_to_boundary = static_cast<long long>(RealDay / step);
+    EXPECT_NEAR(static_cast<double>(world.day_change_tic), frames_to_boundary, 1.0);
+}
+
+TEST(World, ShorterNextStepReportsTheSameBoundaryAgain) {
+    const double start = 1000.0;
+    FakeClock clock(start);
+    World world;
+    world.real_elapsed_time = 53995.0 / 12;
+    CaptureStdout();
+    clock.set(start + 53998.0 / 12);  // a step of 3 game seconds: the span reaches 54001
+    world.update();
+    clock.set(start + 53999.5 / 12);  // a step of 1.5: the span reaches 54001 again
+    world.update();
+    EXPECT_EQ(GetCapturedStdout(), "day changed 1\nday changed 2\n");
+    EXPECT_EQ(world.day_change_tic, 2);
+}
+
+TEST(World, RestoredAbsenceOfADayReportsInFirstFrame) {
+    FakeClock clock(StartTime);
+    World world;
+    world.start_time = StartTime - 10 * RealDay;
+    world.real_elapsed_time = 8 * RealDay + 100;  // saved about two game days ago
+    CaptureStdout();
+    world.update();
+    EXPECT_EQ(GetCapturedStdout(), "day changed 1\n");
+    EXPECT_EQ(world.day_change_tic, 1);
+    EXPECT_DOUBLE_EQ(world.real_delta_time, 2 * RealDay - 100);
+    EXPECT_DOUBLE_EQ(world.real_elapsed_time, 10 * RealDay);
+}
+
+TEST(World, DayCountAndTimeOfDayReadTheClockAtTheCall) {
+    FakeClock clock(StartTime);
+    World world;
+    clock.set(StartTime + 2 * RealDay + 10);
+    EXPECT_EQ(world.elapsed_day(), 2);
+    EXPECT_DOUBLE_EQ(world.time_in_day(), 120);
+    EXPECT_DOUBLE_EQ(world.game_elapsed_time(), 2 * 54000 + 120);
+    clock.set(StartTime - 10);  // before the start: still a time of day in [0, 54000)
+    EXPECT_EQ(world.elapsed_day(), -1);
+    EXPECT_DOUBLE_EQ(world.time_in_day(), 54000 - 120);
+    clock.set(StartTime - 1e-12);
+    EXPECT_GE(world.time_in_day(), 0.0);
+    EXPECT_LT(world.time_in_day(), 54000.0);
+}
+
+TEST(World, ClockSetBackGivesZeroStepAndCarriesOnFromNewTime) {
+    FakeClock clock(StartTime);
+    World world;
+    clock.set(StartTime + RealDay - 1);
+    world.update();
+    CaptureStdout();
+    clock.set(StartTime + 100);  // set back across the day boundary
+    world.update();
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(world.real_delta_time, 0.0);
+    EXPECT_DOUBLE_EQ(world.real_elapsed_time, 100);
+    clock.set(StartTime + 101);
+    world.update();
+    EXPECT_DOUBLE_EQ(world.real_delta_time, 1);
+}
+
+TEST(World, AbsurdStartTimeDoesNotBreakDayCount) {
+    FakeClock clock(StartTime);
+    World world;
+    world.start_time = 1e300;
+    EXPECT_LT(world.elapsed_day(), 0);
+    world.start_time = 1e-300;
+    EXPECT_GT(world.elapsed_day(), 0);
+}
+
+}  // namespace
