@@ -153,12 +153,14 @@ void CatBody::_set_sprite() {
     }
 }
 
+bool CatBody::blink_shown() const {
+    return sprite_index && tic % BlinkPeriod < BlinkTics && *sprite_index != PumpUpFrame;
+}
+
 void CatBody::show() const {
     if (sprite_index) {
         _draw_cell(image, *sprite_index, is_mirrored());
-        if (tic % BlinkPeriod < BlinkTics && *sprite_index != PumpUpFrame) {
-            _draw_cell(image_blink, 0, is_mirrored());
-        }
+        if (blink_shown()) _draw_cell(image_blink, 0, is_mirrored());
     } else if (sprite_index_sleep_read) {
         _draw_cell(image_sleep_read, *sprite_index_sleep_read, false);
     }

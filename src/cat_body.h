@@ -47,6 +47,7 @@ public:
     std::optional<Vec2> shadow_location() const;
     bool is_cleaning() const { return walk_around_tic.has_value(); }
     bool is_mirrored() const { return flip_x && state == CatBodyState::Walking; }
+    bool blink_shown() const;
 
     void show() const;
     void show_over() const;

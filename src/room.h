@@ -25,8 +25,8 @@ public:
     }
 
     void show() const;  // clears the screen first
-    void show_sofa_desk() const { _show_layer(image_sofa_desk); }
-    void show_caldron() const { _show_layer(image_caldron); }
+    void show_sofa_desk() const { _show_layer(image_sofa_desk, sofa_desk_content); }
+    void show_caldron() const { _show_layer(image_caldron, caldron_content); }
     void show_broom() const;
 
     fw::Image image_base;
@@ -35,6 +35,14 @@ public:
     fw::Image image_broom;
     Shadow broom_shadow;
 
+    // The smallest rectangle holding every drawn pixel of a layer. The overlay layers are
+    // mostly see-through, and blitting only their content saves most of a frame's copying.
+    static Range2 content_box(const fw::Image& layer);
+
 private:
-    static void _show_layer(const fw::Image& layer);
+    static void _show_layer(const fw::Image& layer, const Range2& content);
+
+    Range2 sofa_desk_content;
+    Range2 caldron_content;
+    Range2 broom_content;
 };

@@ -1,0 +1,179 @@
+// The application shell driven as a whole: start or restore, saves, chime and title card.
+#include "game.h"
+
+#include <gtest/gtest.h>
+
+#include "game_harness.h"
+
+namespace {
+
+using game_test::count_lines;
+using nlohmann::ordered_json;
+
+constexpr double CaldronX = 150, CaldronY = 200;
+
+class AppTest : public ::testing::Test {
+protected:
+    game_test::GameHarness game;
+};
+
+TEST_F(AppTest, RegistersTheTwelveScannedImagesInOrder) {
+    const std::vector<std::string> files = Sprite::image_files();
+    ASSERT_EQ(files.size(), 12u);
+    EXPECT_EQ(files.front(), "images/cat_body.png");
+    EXPECT_EQ(files[4], "images/cat_face.png");
+    EXPECT_EQ(files[5], "images/clock.png");
+    EXPECT_EQ(files[6], "images/floor_shadow.png");
+    EXPECT_EQ(files[7], "images/room_base.png");
+    EXPECT_EQ(files.back(), "images/state.png");
+}
+
+TEST_F(AppTest, FirstStartWritesTheDocumentOnceWithoutStateParams) {
+    const double started = game.clock.now;
+    testing::internal::CaptureStdout();
+    App& app = game.start();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count_lines(out, "load:"), 1);
+    EXPECT_EQ(count_lines(out, "save:"), 1);
+    const ordered_json doc = game.read_save();
+    std::vector<std::string> keys;
+    for (const auto& item : doc.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"start_time", "elapsed_time", "saved_time"}));
+    EXPECT_EQ(doc["start_time"].get<double>(), started);
+    EXPECT_TRUE(doc["elapsed_time"].is_number_integer());
+    EXPECT_EQ(app.cat_body.location, Vec2(100, 120));
+
+    // The first save after a change adds the care parameters.
+    game.frame();
+    game.mouse_down(CaldronX, CaldronY);
+    game.frame();
+    EXPECT_EQ(game.read_save()["state_params"]["stt"], 1);
+}
+
+TEST_F(AppTest, StoredStartTimeOfZeroIsAFirstStart) {
+    game.write_save({{"start_time", 0}, {"elapsed_time", 5}});
+    testing::internal::CaptureStdout();
+    App& app = game.start();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count_lines(out, "save:"), 1);
+    EXPECT_EQ(game.read_save()["start_time"].get<double>(), app.world.start_time);
+    EXPECT_EQ(game.read_save()["elapsed_time"], 0);
+}
+
+TEST_F(AppTest, RefusedPressStillSaves) {
+    game.write_restorable_save({{"stm", 0.15}}, 100);
+    App& app = game.start();
+    game.frames(5);
+    testing::internal::CaptureStdout();
+    game.mouse_down(CaldronX, CaldronY);
+    game.frame();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(app.state.ignored);
+    EXPECT_EQ(app.state.curr_kind(), StateKind::Idle);
+    EXPECT_EQ(count_lines(out, "save:"), 1);
+    EXPECT_EQ(game.read_save()["state_params"]["act"], value_of(FurnitureKind::Caldron));
+}
+
+TEST_F(AppTest, HeldButtonSavesOnce) {
+    game.start();
+    game.frames(3);
+    testing::internal::CaptureStdout();
+    game.mouse_down(CaldronX, CaldronY);
+    game.frames(30);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count_lines(out, "save:"), 1);
+}
+
+TEST_F(AppTest, ChimePlaysOncePerRestartOfTheCloseUp) {
+    game.start();
+    game.frame();
+    EXPECT_EQ(game.backend->played().size(), 1u);  // the first face of the run
+    game.frames(10);
+    EXPECT_EQ(game.backend->played().size(), 1u);
+    // A press that also changes the face (Idle to Smile) chimes once.
+    game.mouse_down(CaldronX, CaldronY);
+    game.frame();
+    EXPECT_EQ(game.backend->played().size(), 2u);
+    EXPECT_EQ(game.backend->played().back().channel, 0);
+    game.frames(10);
+    EXPECT_EQ(game.backend->played().size(), 2u);
+}
+
+TEST_F(AppTest, RestorePutsTheCatOnItsSpotAndReplaysTheAbsenceInFrameOne) {
+    ordered_json params = {{"stt", value_of(StateKind::Reading)}, {"rdt", 100.0}};
+    game.write_restorable_save(params, 1000, 100);
+    testing::internal::CaptureStdout();
+    App& app = game.start();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count_lines(out, "save:"), 0);
+    EXPECT_EQ(app.cat_body.location, Furniture::cat_location(FurnitureKind::Bookshelf));
+
+    testing::internal::CaptureStdout();
+    game.frame();
+    out = testing::internal::GetCapturedStdout();
+    // 100 real seconds and one frame: 1200.4 game seconds, run as 600, 600 and 0.4.
+    EXPECT_NEAR(app.world.real_delta_time, 100 + game_test::GameHarness::FrameSeconds, 1e-6);
+    EXPECT_NEAR(app.state.curr_params.rdt, 100 + 1200.4, 1e-6);
+    EXPECT_EQ(count_lines(out, "Elapsed time: "), 1);
+    EXPECT_EQ(app.cat_body.location, Furniture::cat_location(FurnitureKind::Bookshelf));
+    EXPECT_TRUE(app.cat_body.sprite_index_sleep_read.has_value());
+}
+
+TEST_F(AppTest, RestoreWithoutStateParamsKeepsTheDefaults) {
+    game.write_save({{"start_time", game.clock.now - 50}, {"elapsed_time", 40}});
+    App& app = game.start();
+    EXPECT_EQ(app.cat_body.location, Furniture::cat_location(FurnitureKind::Desk));
+    game.frame();
+    EXPECT_NEAR(app.world.real_delta_time, 10 + game_test::GameHarness::FrameSeconds, 1e-6);
+    EXPECT_DOUBLE_EQ(app.state.curr_params.stm, 0.8);
+}
+
+TEST_F(AppTest, LongAbsenceReportsADayChangeInFrameOne) {
+    game.write_restorable_save({{"stt", 0}}, 2 * 4500, 4500);
+    App& app = game.start();
+    game.frame();
+    EXPECT_EQ(app.world.day_change_tic, 1);
+}
+
+TEST_F(AppTest, TitleCardCoversFramesOneTo225Only) {
+    App& app = game.start();
+    auto covered_by_title = [&] {
+        const fw::Image& s = fw::screen();
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const fw::Index t = app.title.image.get(x, y);
+                if (t != 0 && s.get(x, y) != t && y < 190) return false;
+            }
+        }
+        return true;
+    };
+    game.run_until_tic(1);
+    EXPECT_TRUE(covered_by_title());
+    game.run_until_tic(225);
+    EXPECT_TRUE(covered_by_title());
+    game.run_until_tic(226);
+    EXPECT_FALSE(covered_by_title());
+}
+
+TEST_F(AppTest, PressDuringTheTitleCardTakesEffect) {
+    App& app = game.start();
+    game.frames(5);
+    game.mouse_down(CaldronX, CaldronY);
+    game.frame();
+    EXPECT_EQ(app.state.curr_kind(), StateKind::Synthesizing);
+}
+
+TEST_F(AppTest, MissingImageIsAnAssetErrorNamingTheFile) {
+    game_test::TempDir empty;
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(empty.path());
+    try {
+        App app(App::NoLoop{});
+        ADD_FAILURE() << "started without its images";
+    } catch (const fw::AssetError& e) {
+        EXPECT_NE(std::string(e.what()).find("images/cat_body.png"), std::string::npos);
+    }
+    std::filesystem::current_path(cwd);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Runs the whole game on the headless backend with a scripted wall clock, scripted input, a
+// temporary save folder and predictable item qualities.
+#pragma once
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "game.h"
+#include "game_test_support.h"
+#include "item.h"
+#include "sprite.h"
+
+namespace game_test {
+
+class GameHarness {
+public:
+    static constexpr double FrameSeconds = 1.0 / 30;
+
+    GameHarness() {
+        backend = &install_headless(1, dir.path());
+        clock.install();
+        reset_game_statics();
+        register_sprites();
+        Item::set_quality_source([](double, double high) { return high; });
+    }
+    ~GameHarness() {
+        app.reset();
+        fw::set_wall_clock({});
+        Item::set_quality_source({});
+        Sprite::clear();
+        fw::reset();
+    }
+
+    std::string save_path() const { return dir.path() + "/Tovrane/Purrholm/savedata_0"; }
+
+    void write_save(const nlohmann::ordered_json& doc) const {
+        std::filesystem::create_directories(dir.path() + "/Tovrane/Purrholm");
+        std::ofstream(save_path()) << doc.dump();
+    }
+    nlohmann::ordered_json read_save() const {
+        std::ifstream in(save_path());
+        std::stringstream text;
+        text << in.rdbuf();
+        return nlohmann::ordered_json::parse(text.str());
+    }
+    // A save of a game started `age` real seconds ago, last saved `absence` seconds ago.
+    void write_restorable_save(const nlohmann::ordered_json& state_params, double age,
+                               double absence = 0) const {
+        nlohmann::ordered_json doc;
+        doc["start_time"] = clock.now - age;
+        doc["elapsed_time"] = age - absence;
+        doc["saved_time"] = clock.now - absence;
+        doc["state_params"] = state_params;
+        write_save(doc);
+    }
+
+    App& start() {
+        app = std::make_unique<App>(App::NoLoop{});
+        return *app;
+    }
+    // One frame as the loop runs it: time moves on, then update, then draw.
+    void frame() {
+        clock.now += FrameSeconds;
+        app->update();
+        app->show();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void run_until_tic(long long tic) {
+        while (app->world.tic < tic) frame();
+    }
+    void mouse_down(double x, double y) {
+        backend->set_mouse(x, y);
+        backend->set_held(fw::Button::MouseLeft, true);
+    }
+    void mouse_up() { backend->set_held(fw::Button::MouseLeft, false); }
+
+    TempDir dir;
+    ScriptedClock clock;
+    fw::HeadlessBackend* backend = nullptr;
+    std::unique_ptr<App> app;
+};
+
+// Counts the lines of captured output that start with the prefix.
+inline int count_lines(const std::string& out, const std::string& prefix) {
+    int n = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) n += line.rfind(prefix, 0) == 0;
+    return n;
+}
+
+}  // namespace game_test

@@ -1,0 +1,93 @@
+#include "item_pile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "game_test_support.h"
+
+namespace {
+
+class ItemPileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_test::install_headless();
+        pile = std::make_unique<ItemPile>();
+        testing::internal::CaptureStdout();  // item creation logs a line
+    }
+    void TearDown() override { testing::internal::GetCapturedStdout(); }
+
+    static Item item(double quality, ItemKind kind = ItemKind::Neutralizer) {
+        return Item::of_raw_quality(kind, quality);
+    }
+    static std::vector<double> ys(const std::vector<Item>& items) {
+        std::vector<double> result;
+        for (const Item& i : items) result.push_back(i.y());
+        return result;
+    }
+
+    std::unique_ptr<ItemPile> pile;
+};
+
+TEST_F(ItemPileTest, NoItemsDrawNothing) {
+    pile->update({}, 200);
+    fw::cls(0);
+    pile->show_behind();
+    pile->show_ahead();
+    for (fw::Index p : fw::screen().pixels()) ASSERT_EQ(p, 0);
+}
+
+TEST_F(ItemPileTest, PlacesCentresInTheRangeWithFeetTwentyFourBelow) {
+    Item a = item(0.42);
+    const ItemPile::Placed placed = ItemPile::place(a);
+    EXPECT_DOUBLE_EQ(placed.center.x, 230 + a.x() * 50);
+    EXPECT_DOUBLE_EQ(placed.center.y, 150 + a.y() * 70);
+    EXPECT_DOUBLE_EQ(placed.foot, placed.center.y + 24);
+    EXPECT_EQ(placed.label, "42");
+}
+
+TEST_F(ItemPileTest, SortsByDepthWithoutReorderingTheRecord) {
+    const std::vector<Item> record = {item(0.11), item(0.52), item(0.93), item(0.34), item(0.75)};
+    const std::vector<double> record_ys = ys(record);
+    pile->update(record, 200);
+    const std::vector<double> pile_ys = ys(*pile->items);
+    EXPECT_TRUE(std::is_sorted(pile_ys.begin(), pile_ys.end()));
+    EXPECT_EQ(ys(record), record_ys);
+    ASSERT_EQ(pile->placed.size(), record.size());
+}
+
+TEST_F(ItemPileTest, EqualDepthsKeepTheRecordOrder) {
+    const std::vector<Item> record = {item(0.5, ItemKind::Bomb), item(0.2),
+                                      item(0.5, ItemKind::Neutralizer)};
+    pile->update(record, 200);
+    std::vector<ItemKind> kinds_at_half;
+    for (const Item& i : *pile->items) {
+        if (i.quality() == 0.5) kinds_at_half.push_back(i.kind());
+    }
+    EXPECT_EQ(kinds_at_half, (std::vector<ItemKind>{ItemKind::Bomb, ItemKind::Neutralizer}));
+}
+
+TEST_F(ItemPileTest, FootAtTheCatsFootIsBehindAndMovesAheadAsTheCatPasses) {
+    Item a = item(0.37);
+    const double foot = ItemPile::place(a).foot;
+    struct Case {
+        double cat_y;
+        bool behind;
+    };
+    for (const Case& c : {Case{foot, true}, Case{foot + 0.5, true}, Case{foot - 0.5, false}}) {
+        pile->update({a}, c.cat_y);
+        fw::cls(0);
+        pile->show_behind();
+        bool drew_behind = false;
+        for (fw::Index p : fw::screen().pixels()) drew_behind |= p != 0;
+        fw::cls(0);
+        pile->show_ahead();
+        bool drew_ahead = false;
+        for (fw::Index p : fw::screen().pixels()) drew_ahead |= p != 0;
+        EXPECT_EQ(drew_behind, c.behind) << c.cat_y;
+        EXPECT_EQ(drew_ahead, !c.behind) << c.cat_y;
+    }
+}
+
+}  // namespace
