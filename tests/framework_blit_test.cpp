@@ -99,6 +99,52 @@ TEST_F(BlitTest, BltCenterMirrorsInPlace) {
     }
 }
 
+// What a plain blit must do, one pixel at a time.
+void reference_blt(std::vector<fw::Index>& screen, int x, int y, const fw::Image& image, int u,
+                   int v, int w, int h, int colkey) {
+    const int width = std::abs(w);
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const int sx = w < 0 ? u + width - 1 - i : u + i, sy = v + j;
+            const int dx = x + i, dy = y + j;
+            if (sx < 0 || sy < 0 || sx >= image.width() || sy >= image.height()) continue;
+            if (dx < 0 || dy < 0 || dx >= 320 || dy >= 240) continue;
+            const fw::Index p = image.get(sx, sy);
+            if (p != colkey) screen[static_cast<std::size_t>(dy) * 320 + dx] = p;
+        }
+    }
+}
+
+TEST_F(BlitTest, WideRowsMatchAPixelByPixelReference) {
+    fw::Image image(100, 3);
+    for (int i = 0; i < 300; ++i) image.pixels()[i] = static_cast<fw::Index>((i * 7919) % 13);
+    struct Case {
+        int x, u, w, colkey;
+    };
+    const Case cases[] = {
+        {10, 0, 100, fw::NoColorKey},
+        {10, 0, 100, 0},
+        {10, 0, -100, 0},
+        {10, 3, -97, 5},
+        {-7, 0, 100, 0},
+        {-7, 0, -100, 0},
+        {250, 0, 100, 0},
+        {250, 0, -100, 3},
+        {30, -20, 90, 0},
+        {30, -20, -90, 0},
+        {30, 50, 70, 0},
+        {30, 50, -70, fw::NoColorKey},
+    };
+    for (const Case& c : cases) {
+        fw::cls(1);
+        std::vector<fw::Index> expected = fw::screen().pixels();
+        reference_blt(expected, c.x, 100, image, c.u, 0, c.w, 3, c.colkey);
+        fw::blt(c.x, 100, image, c.u, 0, c.w, 3, c.colkey);
+        EXPECT_EQ(fw::screen().pixels(), expected)
+            << "x " << c.x << " u " << c.u << " w " << c.w << " key " << c.colkey;
+    }
+}
+
 TEST_F(BlitTest, PositiveRotationTurnsClockwiseAboutTheCentre) {
     struct Case {
         double degrees;

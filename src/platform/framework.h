@@ -131,7 +131,8 @@ void set_wall_clock(std::function<double()> source);  // tests drive time; empty
 // Turns the screen into 0xRRGGBB pixels through the palette (what a backend shows).
 void screen_to_rgb(std::uint32_t* out);
 
-// Drops all framework state (screen, palette, backend); tests call it between cases.
+// Drops all framework state (screen, palette, backend, wall clock source); tests call it
+// between cases.
 void reset();
 
 }  // namespace fw

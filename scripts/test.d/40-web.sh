@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the browser version and plays it end to end in headless Chromium, then prints what
+# it measures (served size, time to the first frame, frame cost).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+scripts/build_web.sh build-web
+if [ ! -d tests/web/node_modules ]; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+node --test --test-reporter=spec tests/web/game.test.js
+node tests/web/measure.js || echo "measuring the browser build failed"

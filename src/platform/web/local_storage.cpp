@@ -1,0 +1,50 @@
+#include "platform/web/local_storage.h"
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+extern "C" {
+// Implemented in web_glue.js. Texts handed back are malloc'd and become the caller's.
+int purrholm_has_window();
+int purrholm_storage_get(const char* key, char** value, char** error);
+int purrholm_storage_set(const char* key, const char* value, char** error);
+}
+
+namespace fw {
+namespace {
+
+enum StorageResult { Failed = -1, Missing = 0, Found = 1 };
+
+std::string take(char* text) {
+    std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+    return owned ? std::string(owned.get()) : std::string();
+}
+
+}  // namespace
+
+std::optional<std::string> LocalStorage::get_item(const std::string& key) {
+    char* value = nullptr;
+    char* error = nullptr;
+    const int result = purrholm_storage_get(key.c_str(), &value, &error);
+    if (result == Failed) throw std::runtime_error("localStorage: " + take(error));
+    if (result == Missing) return std::nullopt;
+    return take(value);
+}
+
+void LocalStorage::set_item(const std::string& key, const std::string& value) {
+    char* error = nullptr;
+    if (purrholm_storage_set(key.c_str(), value.c_str(), &error) == Failed) {
+        throw std::runtime_error("localStorage: " + take(error));
+    }
+}
+
+bool running_in_browser() {
+    return purrholm_has_window() != 0;
+}
+
+std::unique_ptr<KeyValueStore> make_browser_local_storage() {
+    return std::make_unique<LocalStorage>();
+}
+
+}  // namespace fw

@@ -1,0 +1,185 @@
+// The page side of the browser backend: the canvas, Web Audio, localStorage and the page's
+// own frame timing. Everything the C++ side calls here is declared in web_backend.cpp and
+// local_storage.cpp.
+mergeInto(LibraryManager.library, {
+  $purrholm: {
+    canvas: null,
+    context: null,
+    image: null,
+    audio: null,
+    voices: [],
+    // Read by people and tests from the console: page timing and what reached the screen.
+    stats: null,
+    FrameCostHistory: 600,
+
+    startStats: function() {
+      purrholm.stats = {
+        frames: 0,
+        presents: 0,
+        firstPresentMs: null,
+        frameCostsMs: [],
+        soundsPlayed: 0,
+      };
+      window.purrholmStats = purrholm.stats;
+    },
+
+    // Browsers start audio only from a user gesture: the first key or click makes the context.
+    listenForGesture: function() {
+      var unlock = function() {
+        try {
+          var AudioContextClass = window.AudioContext || window.webkitAudioContext;
+          if (!AudioContextClass) return;
+          if (!purrholm.audio) purrholm.audio = new AudioContextClass();
+          if (purrholm.audio.state !== 'running') purrholm.audio.resume();
+        } catch (e) {
+          // No sound device: the game stays silent.
+        }
+      };
+      ['keydown', 'mousedown', 'pointerdown', 'touchend'].forEach(function(type) {
+        window.addEventListener(type, unlock, true);
+      });
+    },
+
+    describe: function(error) {
+      if (error && error.name && error.message) return error.name + ': ' + error.message;
+      return String(error);
+    },
+
+    localStorage: function() {
+      if (typeof window === 'undefined') throw new Error('no browser window in this page');
+      var storage = window.localStorage;
+      if (!storage) throw new Error('this browser offers no localStorage');
+      return storage;
+    },
+  },
+
+  purrholm_open_canvas__deps: ['$purrholm'],
+  purrholm_open_canvas: function(width, height, scale, titlePtr) {
+    if (typeof document === 'undefined') return 0;
+    var canvas = document.getElementById('canvas');
+    var context = canvas && canvas.getContext('2d', { alpha: false });
+    if (!context) return 0;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = width * scale + 'px';
+    canvas.style.height = height * scale + 'px';
+    canvas.style.imageRendering = 'pixelated';
+    context.imageSmoothingEnabled = false;
+    document.title = UTF8ToString(titlePtr);
+    purrholm.canvas = canvas;
+    purrholm.context = context;
+    purrholm.image = context.createImageData(width, height);
+    purrholm.startStats();
+    purrholm.listenForGesture();
+    return 1;
+  },
+
+  purrholm_present__deps: ['$purrholm'],
+  purrholm_present: function(rgba, width, height) {
+    var image = purrholm.image;
+    if (image.width !== width || image.height !== height) {
+      image = purrholm.image = purrholm.context.createImageData(width, height);
+    }
+    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    purrholm.context.putImageData(image, 0, 0);
+    var stats = purrholm.stats;
+    stats.presents++;
+    if (stats.firstPresentMs === null) stats.firstPresentMs = performance.now();
+  },
+
+  purrholm_canvas_rect__deps: ['$purrholm'],
+  purrholm_canvas_rect: function(out) {
+    var rect = purrholm.canvas ? purrholm.canvas.getBoundingClientRect()
+                               : { left: 0, top: 0, width: 0, height: 0 };
+    HEAPF64[(out >> 3) + 0] = rect.left;
+    HEAPF64[(out >> 3) + 1] = rect.top;
+    HEAPF64[(out >> 3) + 2] = rect.width;
+    HEAPF64[(out >> 3) + 3] = rect.height;
+  },
+
+  purrholm_show_cursor__deps: ['$purrholm'],
+  purrholm_show_cursor: function(visible) {
+    if (purrholm.canvas) purrholm.canvas.style.cursor = visible ? 'default' : 'none';
+  },
+
+  purrholm_play__deps: ['$purrholm'],
+  purrholm_play: function(channel, samples, count, sampleRate) {
+    var audio = purrholm.audio;
+    if (!audio || audio.state !== 'running') return;
+    try {
+      var buffer = audio.createBuffer(1, count, sampleRate);
+      var data = buffer.getChannelData(0);
+      var first = samples >> 1;
+      for (var i = 0; i < count; i++) data[i] = HEAP16[first + i] / 32768;
+      var previous = purrholm.voices[channel];
+      if (previous) previous.stop();
+      var source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.connect(audio.destination);
+      source.start();
+      purrholm.voices[channel] = source;
+      purrholm.stats.soundsPlayed++;
+    } catch (e) {
+      // A sound that cannot play is left out; the game goes on.
+    }
+  },
+
+  purrholm_record_frame_cost__deps: ['$purrholm'],
+  purrholm_record_frame_cost: function(milliseconds) {
+    var stats = purrholm.stats;
+    stats.frames++;
+    stats.frameCostsMs.push(milliseconds);
+    if (stats.frameCostsMs.length > purrholm.FrameCostHistory) stats.frameCostsMs.shift();
+  },
+
+  // The frame loop is entered by unwinding the C++ stack to the browser, and the runtime then
+  // hands that stack to every later call. The objects that called the loop live in it, so it
+  // stays reserved from the end of start-up on.
+  purrholm_keep_stack_for_loop: function() {
+    var reserved = stackSave();
+    addOnPostRun(function() {
+      stackRestore(reserved);
+    });
+  },
+
+  // Pages embedded where the Gamepad API is forbidden throw on every look at the pads.
+  purrholm_gamepads_usable: function() {
+    try {
+      return typeof navigator !== 'undefined' && navigator.getGamepads && navigator.getGamepads()
+          ? 1 : 0;
+    } catch (e) {
+      return 0;
+    }
+  },
+
+  purrholm_has_window: function() {
+    return typeof window !== 'undefined' && typeof window.document !== 'undefined' ? 1 : 0;
+  },
+
+  purrholm_storage_get__deps: ['$purrholm', 'malloc'],
+  purrholm_storage_get: function(keyPtr, valueOut, errorOut) {
+    try {
+      var text = purrholm.localStorage().getItem(UTF8ToString(keyPtr));
+      if (text === null) return 0;
+      var copy = allocateUTF8(text);
+      HEAP32[valueOut >> 2] = copy;
+      return 1;
+    } catch (e) {
+      var message = allocateUTF8(purrholm.describe(e));
+      HEAP32[errorOut >> 2] = message;
+      return -1;
+    }
+  },
+
+  purrholm_storage_set__deps: ['$purrholm', 'malloc'],
+  purrholm_storage_set: function(keyPtr, valuePtr, errorOut) {
+    try {
+      purrholm.localStorage().setItem(UTF8ToString(keyPtr), UTF8ToString(valuePtr));
+      return 0;
+    } catch (e) {
+      var message = allocateUTF8(purrholm.describe(e));
+      HEAP32[errorOut >> 2] = message;
+      return -1;
+    }
+  },
+});

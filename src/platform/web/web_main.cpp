@@ -1,0 +1,21 @@
+// The browser program: installs the browser backend and runs the game. The frame loop goes on
+// from the page's timer after main has handed control back to the browser.
+#include <emscripten/emscripten.h>
+
+#include <iostream>
+#include <memory>
+
+#include "game.h"
+#include "platform/framework.h"
+#include "platform/web/web_backend.h"
+
+int main() {
+    try {
+        fw::set_backend(std::make_unique<fw::WebBackend>());
+        return run_game();
+    } catch (const std::exception& e) {  // fw::AssetError names the file
+        std::cerr << "purrholm: " << e.what() << std::endl;
+        emscripten_force_exit(1);  // ends the program for real, so the page can say so
+        return 1;
+    }
+}

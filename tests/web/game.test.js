@@ -1,0 +1,244 @@
+// The browser build end to end: the page, the save in localStorage, the input roles and the
+// catch-up after a long absence.
+'use strict';
+const { describe, test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { WebHarness, pollUntil, packedFile, MainKey, TmpKey } = require('./harness');
+
+const Caldron = { x: 165, y: 200 };
+const StateKind = { Idle: 0, Synthesizing: 1, Reading: 3 };
+// The head of a cat standing at the caldron, left of where the face close-up shows.
+const CatAtCaldron = { x: 140, y: 140, width: 28, height: 45 };
+
+let harness;
+before(async () => {
+  harness = await WebHarness.start();
+});
+after(async () => {
+  if (harness) await harness.stop();
+});
+
+// Runs a scenario on a fresh game and closes it whatever happens.
+async function withGame(options, scenario) {
+  const game = await harness.open(options);
+  try {
+    await scenario(game);
+    assert.deepEqual(game.pageErrors, [], 'the page raised no script errors');
+  } finally {
+    await game.close();
+  }
+}
+
+function differingShare(a, b) {
+  let differing = 0;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) differing++;
+  return differing / a.length;
+}
+
+async function pressCaldron(game) {
+  await game.clickLogical(Caldron.x, Caldron.y);
+  return game.waitForDocument('stt 1 in the stored document',
+    (doc) => doc.state_params && doc.state_params.stt === StateKind.Synthesizing);
+}
+
+describe('page', () => {
+  test('shows the 320x240 screen at twice its size, pixelated, under the game title', async () => {
+    await withGame({}, async (game) => {
+      const canvas = await game.page.evaluate(() => {
+        const element = document.getElementById('canvas');
+        const box = element.getBoundingClientRect();
+        return {
+          width: element.width, height: element.height, cssWidth: box.width, cssHeight: box.height,
+          rendering: getComputedStyle(element).imageRendering, title: document.title,
+        };
+      });
+      assert.deepEqual(canvas, {
+        width: 320, height: 240, cssWidth: 640, cssHeight: 480, rendering: 'pixelated',
+        title: 'Fernwhistle',
+      });
+      const colours = new Set(await game.pixels(0, 0, 320, 240));
+      assert.ok(colours.size > 8, `the first frame shows a picture (${colours.size} colours)`);
+      assert.equal((await game.stats()).soundsPlayed, 0, 'no sound before the player acts');
+      await game.screenshot('first-frame.png');
+    });
+  });
+});
+
+describe('save in localStorage', () => {
+  test('a first start stores a new document under both keys and prints no save line', async () => {
+    await withGame({}, async (game) => {
+      const doc = await game.waitForDocument('a first-start document', (d) => 'start_time' in d);
+      assert.equal(typeof doc.start_time, 'number');
+      assert.equal(doc.elapsed_time, 0);
+      assert.equal(doc.state_params, undefined);
+      assert.deepEqual(Object.keys(doc), ['start_time', 'elapsed_time', 'saved_time']);
+      assert.equal(await game.item(TmpKey), await game.item(MainKey));
+      const texts = await game.logTexts();
+      assert.ok(texts.some((t) => t.startsWith('Exception ')), 'nothing stored yet is reported');
+      assert.ok(!texts.some((t) => t.startsWith('save:') || t.startsWith('load:')), texts.join('\n'));
+    });
+  });
+
+  test('a click on the caldron is saved and the cat is back at the caldron after a reload', async () => {
+    await withGame({}, async (game) => {
+      await game.waitUntilTitleGone();
+      const beforePress = await game.pixels(CatAtCaldron.x, CatAtCaldron.y, CatAtCaldron.width, CatAtCaldron.height);
+      const saved = await pressCaldron(game);
+      assert.equal(await game.item(TmpKey), await game.item(MainKey));
+      await pollUntil('the chime', async () => (await game.stats()).soundsPlayed >= 1);
+
+      await game.reload();
+      const restored = await game.document();
+      assert.equal(restored.state_params.stt, StateKind.Synthesizing);
+      assert.equal(restored.start_time, saved.start_time);
+      await game.waitUntilTitleGone();
+      const texts = await game.logTexts();
+      assert.ok(!texts.some((t) => t.startsWith('Exception ')), `a restore, not a first start:\n${texts.join('\n')}`);
+      const afterReload = await game.pixels(CatAtCaldron.x, CatAtCaldron.y, CatAtCaldron.width, CatAtCaldron.height);
+      const share = differingShare(beforePress, afterReload);
+      assert.ok(share > 0.2, `the cat stands at the caldron (${(share * 100).toFixed(0)}% of its area changed)`);
+      await game.screenshot('restored-at-caldron.png');
+    });
+  });
+
+  test('a document started an hour ago is caught up within the first frame', async () => {
+    await withGame({}, async (game) => {
+      const doc = await pressCaldron(game);
+      doc.start_time -= 3600;
+      await game.setItem(MainKey, JSON.stringify(doc));
+      await game.reload();
+      const item = await game.waitForLog(/^Creating item of quality /);
+      const progress = await game.waitForLog(/^Elapsed time: /);
+      assert.equal(item.frames, 0, 'the item was made before the first frame ended');
+      assert.equal(progress.frames, 0, 'the progress block came before the first frame ended');
+      const caughtUp = await game.waitForDocument('the items in the saved document',
+        (d) => d.state_params && d.state_params.itm && d.state_params.itm.length >= 1);
+      assert.ok(caughtUp.elapsed_time >= 3600, `elapsed ${caughtUp.elapsed_time} s`);
+    });
+  });
+
+  const storedTexts = [
+    { name: 'text that is not JSON', main: '{"start_time": 17', tmp: null },
+    { name: 'JSON that is not an object', main: '[1, 2, 3]', tmp: null },
+    { name: 'an empty main text and nothing else', main: '', tmp: null },
+  ];
+  for (const stored of storedTexts) {
+    test(`${stored.name} is reported and replaced by a fresh game`, async () => {
+      await withGame({ beforeLoad: seedOnce, beforeLoadArg: stored }, async (game) => {
+        await game.waitForLog(/^Exception /);
+        const doc = await game.waitForDocument('a fresh document', (d) => typeof d.start_time === 'number');
+        assert.equal(doc.state_params, undefined);
+        await game.waitForMoreFrames(10);
+      });
+    });
+  }
+
+  test('an empty main text falls back to the temporary copy', async () => {
+    const started = Date.now() / 1000 - 1;
+    const tmp = JSON.stringify({ start_time: started, elapsed_time: 0, saved_time: started });
+    await withGame({ beforeLoad: seedOnce, beforeLoadArg: { main: '', tmp } }, async (game) => {
+      const doc = await pressCaldron(game);
+      assert.equal(doc.start_time, started, 'the game goes on from the temporary copy');
+      const texts = await game.logTexts();
+      assert.ok(!texts.some((t) => t.startsWith('Exception ')), texts.join('\n'));
+    });
+  });
+
+  test('a page whose localStorage is blocked reports it and keeps playing', async () => {
+    await withGame({ beforeLoad: blockLocalStorage }, async (game) => {
+      await game.waitForLog(/^Exception localStorage: SecurityError/);
+      await game.waitForMoreFrames(2);
+      const failures = async () => (await game.logTexts()).filter((t) => t.startsWith('Exception ')).length;
+      const beforePress = await failures();
+      await game.clickLogical(Caldron.x, Caldron.y);
+      await pollUntil('the failed save of the press', async () => (await failures()) > beforePress);
+      await game.waitForMoreFrames(10);
+    });
+  });
+});
+
+// From a cursor that was never set, the first step to the left lands on the bookshelf.
+describe('input roles', () => {
+  const isReading = (d) => d.state_params && d.state_params.stt === StateKind.Reading;
+
+  test('the Left key then Space presses the bookshelf', async () => {
+    await withGame({}, async (game) => {
+      await game.waitForFrames(12);
+      await game.page.keyboard.press('ArrowLeft');
+      await game.waitForMoreFrames(2);
+      await game.page.keyboard.press('Space');
+      await game.waitForDocument('stt 3', isReading);
+      await pollUntil('the chime after the key press', async () => (await game.stats()).soundsPlayed >= 1);
+    });
+  });
+
+  const padCases = [
+    { name: 'D-pad left then button A', lean: { button: 14 }, action: 0 },
+    { name: 'left stick left then button B', lean: { axis: -1 }, action: 1 },
+  ];
+  for (const { name, lean, action } of padCases) {
+    test(`gamepad 1: ${name} presses the bookshelf`, async () => {
+      await withGame({ beforeLoad: installFakeGamepad }, async (game) => {
+        await game.waitForFrames(12);
+        const setPad = (change) => game.page.evaluate(({ button, axis, down }) => {
+          if (button !== undefined) window.fakePad.buttons[button].pressed = down;
+          if (axis !== undefined) window.fakePad.axes[0] = down ? axis : 0;
+        }, { ...change, down: change.down });
+        const hold = async (change) => {
+          await setPad({ ...change, down: true });
+          await game.waitForMoreFrames(2);
+          await setPad({ ...change, down: false });
+          await game.waitForMoreFrames(2);
+        };
+        await hold(lean);
+        await hold({ button: action });
+        await game.waitForDocument('stt 3', isReading);
+      });
+    });
+  }
+});
+
+describe('start-up failure', () => {
+  test('a damaged image is named on the console and the page says the game could not start', async () => {
+    const damaged = packedFile('/images/room_base.png');
+    const damageImage = (context) => context.route('**/index.data', async (route) => {
+      const response = await route.fetch();
+      const body = Buffer.from(await response.body());
+      body.fill(0x21, damaged.start, damaged.end);
+      await route.fulfill({ response, body });
+    });
+    await withGame({ prepare: damageImage, waitForFrame: false }, async (game) => {
+      await game.waitForConsole(/^purrholm: .*images\/room_base\.png/);
+      await pollUntil('the notice on the page', async () =>
+        /could not start/.test(await game.page.textContent('#status')));
+      assert.equal((await game.stats()).presents, 0);
+    });
+  });
+});
+
+// Page-side helpers, run before the game's scripts.
+
+function seedOnce({ main, tmp }) {
+  if (sessionStorage.getItem('seeded')) return;
+  sessionStorage.setItem('seeded', '1');
+  if (main !== null) localStorage.setItem('purrholm_savedata_0', main);
+  if (tmp !== null) localStorage.setItem('purrholm_savedata_0_tmp', tmp);
+}
+
+function blockLocalStorage() {
+  Object.defineProperty(window, 'localStorage', {
+    get() {
+      throw new DOMException('storage is blocked for this page', 'SecurityError');
+    },
+  });
+}
+
+function installFakeGamepad() {
+  const buttons = [];
+  for (let i = 0; i < 17; i++) buttons.push({ pressed: false, value: 0 });
+  window.fakePad = {
+    id: 'Fake standard pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    axes: [0, 0, 0, 0], buttons,
+  };
+  navigator.getGamepads = () => [window.fakePad, null, null, null];
+}
