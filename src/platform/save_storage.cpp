@@ -21,8 +21,9 @@ namespace {
 }
 
 class FileHandle {
-public:
-    FileHandle(const std::string& path, int flags, const char* what) : fd_(::open(path.c_str(), flags, 0644)) {
+  public:
+    FileHandle(const std::string& path, int flags, const char* what)
+        : fd_(::open(path.c_str(), flags, 0644)) {
         if (fd_ < 0) fail(what, path);
     }
     ~FileHandle() {
@@ -38,7 +39,7 @@ public:
         if (::close(fd) != 0) fail("cannot close", path);
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -165,7 +166,9 @@ std::optional<std::string> FileSaveStorage::set_aside_last_read() {
 // ---- browser backend
 
 BrowserSaveStorage::BrowserSaveStorage(std::unique_ptr<KeyValueStore> store, std::string key)
-    : store_(std::move(store)), storage_item_(std::move(key)), storage_item_tmp_(storage_item_ + "_tmp") {}
+    : store_(std::move(store)),
+      storage_item_(std::move(key)),
+      storage_item_tmp_(storage_item_ + "_tmp") {}
 
 std::optional<std::string> BrowserSaveStorage::read() {
     last_read_key_.reset();
