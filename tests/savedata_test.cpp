@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "care_fixtures.h"
@@ -202,6 +203,20 @@ TEST_F(FileSavedataTest, UnreadableMainIsKeptBeforeFirstStartSave) {
         EXPECT_EQ(folder.read("savedata_0.corrupt-1712000001"), text);
         EXPECT_EQ(ordered_json::parse(*folder.read("savedata_0"))["start_time"], Now);
     }
+}
+
+TEST_F(FileSavedataTest, OversizedFileIsNotReadIntoMemory) {
+    const std::string huge =
+        "{\"pad\": \"" + std::string(fw::FileSaveStorage::MaxFileSize, 'x') + "\"}";
+    dir.write("savedata_0", huge);
+    Savedata savedata = make();
+    CaptureStdout();
+    EXPECT_EQ(savedata.start_time(), std::nullopt);
+    savedata.set_start_time(Now);
+    savedata.save();
+    const std::string out = GetCapturedStdout();
+    EXPECT_NE(out.find("Exception save file too large: " + main_path), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(dir.file("savedata_0.corrupt-1712000001")), huge.size());
 }
 
 TEST_F(FileSavedataTest, UnreadableTmpIsKeptWhenItWasTheOnlyCopy) {

@@ -20,6 +20,10 @@ namespace {
     throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
 }
 
+[[noreturn]] void too_large(const std::string& path) {
+    throw std::runtime_error("save file too large: " + path);
+}
+
 class FileHandle {
   public:
     FileHandle(const std::string& path, int flags, const char* what)
@@ -55,6 +59,9 @@ bool exists(const std::string& path) {
 
 std::string read_whole(const std::string& path) {
     FileHandle file(path, O_RDONLY | O_CLOEXEC, "cannot open");
+    struct stat info {};
+    if (::fstat(file.fd(), &info) != 0) fail("cannot read", path);
+    if (info.st_size > FileSaveStorage::MaxFileSize) too_large(path);
     std::string text;
     char buf[8192];
     for (;;) {
@@ -63,9 +70,7 @@ std::string read_whole(const std::string& path) {
         if (n < 0) fail("cannot read", path);
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
-        if (static_cast<long long>(text.size()) > FileSaveStorage::MaxFileSize) {
-            throw std::runtime_error("save file too large: " + path);
-        }
+        if (static_cast<long long>(text.size()) > FileSaveStorage::MaxFileSize) too_large(path);
     }
     file.close(path);
     return text;
