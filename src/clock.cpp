@@ -52,14 +52,14 @@ void Clock::_show_clock() const {
                minute_angle(minute));
 }
 
+std::array<std::string, 3> Clock::readout_texts(long long day, const PublicParams& p) {
+    return {"DAYS " + std::to_string(day), "Lv " + std::to_string(static_cast<long long>(p.skill)),
+            "$" + std::to_string(static_cast<long long>(p.money))};
+}
+
 void Clock::_show_readouts() const {
-    const std::string lines[] = {
-        "DAYS " + std::to_string(world.elapsed_day()),
-        "Lv " + std::to_string(static_cast<long long>(params->skill)),
-        "$" + std::to_string(static_cast<long long>(params->money)),
-    };
     double y = text_y0;
-    for (const std::string& line : lines) {
+    for (const std::string& line : readout_texts(world.elapsed_day(), *params)) {
         text_outlined(text_x0, y, line, ColorPalette::DaysLvBg, ColorPalette::DaysLvFg, font,
                       ReadoutOutline);
         y += y_diff;

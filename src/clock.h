@@ -2,6 +2,7 @@
 // change: a fade of the whole screen followed by a "Days" banner.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     // The palette ratio of the day-change fade in this frame, or none when no fade is due.
     static std::optional<double> fade_ratio(long long tic, long long day_change_tic);
     static bool banner_due(long long tic, long long day_change_tic);
+    // The day, level and money read-outs, top to bottom.
+    static std::array<std::string, 3> readout_texts(long long day, const PublicParams& params);
 
     void update(const PublicParams& new_params) { params = new_params; }
     void show() const;

@@ -3,8 +3,10 @@
 #include "sprite.h"
 
 #ifdef _WIN32
-#include <shobjidl.h>
+// clang-format off
 #include <windows.h>
+#include <shobjidl.h>
+// clang-format on
 #endif
 
 int run_game() {

@@ -29,6 +29,18 @@ TEST(ClockRulesTest, HandAngles) {
     EXPECT_DOUBLE_EQ(Clock::minute_angle(1), 6);
 }
 
+TEST(ClockRulesTest, ReadoutsTruncateSkillAndMoney) {
+    Params params;
+    params.skl = 3.99;
+    params.mny = 0.5;
+    const auto texts = Clock::readout_texts(12, PublicParams(params));
+    EXPECT_EQ(texts[0], "DAYS 12");
+    EXPECT_EQ(texts[1], "Lv 3");
+    EXPECT_EQ(texts[2], "$0");
+    params.mny = 1234.99;
+    EXPECT_EQ(Clock::readout_texts(0, PublicParams(params))[2], "$1234");
+}
+
 TEST(ClockRulesTest, FadeRunsFortySixFramesAndEndsAtFullStrength) {
     const long long s = 1000;
     EXPECT_DOUBLE_EQ(*Clock::fade_ratio(s, s), 1.0);
