@@ -43,7 +43,7 @@ start_game() {
   build/purrholm >"$work/$1.log" 2>&1 &
   pid=$!
   wait_for 20 grep -q '^ColorPalette color count:' "$work/$1.log" || fail "$1: no start-up line"
-  window=$(timeout 20 xdotool search --sync --name '^Fernwhistle$' | head -n 1) ||
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | head -n 1) ||
     fail "$1: no window"
 }
 
