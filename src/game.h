@@ -23,7 +23,7 @@
 #include "title.h"
 #include "world.h"
 
-// Registers the classes whose images feed the palette, registers the Windows shell identity,
+// Registers the classes whose images feed the palette, sets the Windows shell identity,
 // then runs the game until its window closes. Returns the process exit status.
 int run_game();
 
