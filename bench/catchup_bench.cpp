@@ -24,8 +24,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -39,7 +43,8 @@ void left_alone(State&) {}
 void cleaning_with_ten_items(State& state) {
     state.curr_params.stt = StateKind::Cleaning;
     for (int i = 0; i < 10; ++i) {
-        state.curr_params.itm.push_back(Item::of_raw_quality(ItemKind::Neutralizer, 0.05 * (i + 1)));
+        state.curr_params.itm.push_back(
+            Item::of_raw_quality(ItemKind::Neutralizer, 0.05 * (i + 1)));
     }
 }
 

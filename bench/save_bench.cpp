@@ -2,7 +2,6 @@
 // sync it, rename it over the save file and sync the folder. Reported as the median of single
 // saves.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -16,7 +15,7 @@
 namespace {
 
 class SaveFolder {
-public:
+  public:
     SaveFolder() {
         char pattern[] = "save-bench-XXXXXX";
         if (::mkdtemp(pattern) == nullptr) std::abort();
@@ -25,7 +24,7 @@ public:
     ~SaveFolder() { std::filesystem::remove_all(path_); }
     std::string folder() const { return path_.string() + "/"; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

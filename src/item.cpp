@@ -32,7 +32,9 @@ const KindRule& rule_of(ItemKind kind) {
 }
 
 // Maps 64 random bits onto [0, 1) the same way on every standard library.
-double unit_real(std::uint64_t bits) { return static_cast<double>(bits >> 11) * 0x1.0p-53; }
+double unit_real(std::uint64_t bits) {
+    return static_cast<double>(bits >> 11) * 0x1.0p-53;
+}
 
 std::uint64_t entropy_seed() {
     try {
@@ -80,7 +82,9 @@ Item Item::of_raw_quality(ItemKind kind, double raw_quality) {
     return item;
 }
 
-void Item::set_quality_source(QualitySource source) { quality_source() = std::move(source); }
+void Item::set_quality_source(QualitySource source) {
+    quality_source() = std::move(source);
+}
 
 double Item::x() const {
     if (x_ == NotComputed) x_ = seeded_fraction(quality_ * PileSeedScale);
@@ -92,11 +96,17 @@ double Item::y() const {
     return y_;
 }
 
-int Item::int_quality() const { return static_cast<int>(std::nearbyint(quality_ * 100)); }
+int Item::int_quality() const {
+    return static_cast<int>(std::nearbyint(quality_ * 100));
+}
 
-double Item::price() const { return rule_of(kind_).price_per_quality * quality_; }
+double Item::price() const {
+    return rule_of(kind_).price_per_quality * quality_;
+}
 
-double Item::chaoticity() const { return (1 - quality_) * rule_of(kind_).chaoticity_per_flaw; }
+double Item::chaoticity() const {
+    return (1 - quality_) * rule_of(kind_).chaoticity_per_flaw;
+}
 
 std::string Item::str() const {
     return "(" + printable(kind_) + ", " + text_format::two_digits(quality_) + ")";

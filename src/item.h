@@ -21,7 +21,8 @@ struct EnumInfo<ItemKind> {
 // Item kinds count from 1, unlike the other enumerations.
 template <>
 constexpr std::optional<ItemKind> from_value<ItemKind>(long long value) {
-    if (value < EnumInfo<ItemKind>::first || value >= EnumInfo<ItemKind>::first + EnumInfo<ItemKind>::count) {
+    if (value < EnumInfo<ItemKind>::first ||
+        value >= EnumInfo<ItemKind>::first + EnumInfo<ItemKind>::count) {
         return std::nullopt;
     }
     return static_cast<ItemKind>(value);
@@ -34,7 +35,7 @@ inline std::string name_of<ItemKind>(ItemKind kind) {
 
 // A value: copying an item is as good as sharing it, and copies never allocate.
 class Item {
-public:
+  public:
     // Gives a quality drawn uniformly from [low, high].
     using QualitySource = std::function<double(double low, double high)>;
 
@@ -61,7 +62,7 @@ public:
     double chaoticity() const;
     std::string str() const;  // "(ItemKind.Neutralizer, 0.0081)"
 
-private:
+  private:
     ItemKind kind_;
     double quality_;
     mutable double x_ = NotComputed;

@@ -16,12 +16,12 @@ struct RealField {
 };
 
 // The real members of state_params as they are written; cha goes between clt and skl.
-constexpr RealField TimedFields[] = {
+constexpr RealField RealsBeforeCha[] = {
     {"stm", &Params::stm}, {"hlt", &Params::hlt}, {"cct", &Params::cct},
     {"ext", &Params::ext}, {"idt", &Params::idt}, {"mxt", &Params::mxt},
     {"rdt", &Params::rdt}, {"slt", &Params::slt}, {"clt", &Params::clt},
 };
-constexpr RealField GrowthFields[] = {{"skl", &Params::skl}, {"mny", &Params::mny}};
+constexpr RealField RealsAfterCha[] = {{"skl", &Params::skl}, {"mny", &Params::mny}};
 
 // Largest magnitude at which every whole number is exact in a double.
 constexpr double ExactWholeLimit = 9007199254740992.0;
@@ -118,12 +118,13 @@ ordered_json Params::dict() const {
     ordered_json out = ordered_json::object();
     out["act"] = value_of(act);
     out["stt"] = value_of(stt);
-    for (const auto& f : TimedFields) out[f.name] = this->*f.field;
+    for (const auto& f : RealsBeforeCha) out[f.name] = this->*f.field;
     // Without items the chaoticity is the whole number 0, as an empty sum is.
     out["cha"] = itm.empty() ? ordered_json(0) : ordered_json(cha());
-    for (const auto& f : GrowthFields) out[f.name] = this->*f.field;
+    for (const auto& f : RealsAfterCha) out[f.name] = this->*f.field;
     ordered_json items = ordered_json::array();
-    for (const auto& item : itm) items.push_back(ordered_json::array({value_of(item.kind()), item.quality()}));
+    for (const auto& item : itm)
+        items.push_back(ordered_json::array({value_of(item.kind()), item.quality()}));
     out["itm"] = std::move(items);
     return out;
 }
@@ -132,8 +133,8 @@ void Params::load(const std::optional<ordered_json>& stored) {
     if (!stored || !stored->is_object() || stored->empty()) return;
     load_enum(*stored, "act", act);
     load_enum(*stored, "stt", stt);
-    load_reals(*stored, TimedFields, *this);
-    load_reals(*stored, GrowthFields, *this);
+    load_reals(*stored, RealsBeforeCha, *this);
+    load_reals(*stored, RealsAfterCha, *this);
     load_items(*stored);
 }
 

@@ -3,34 +3,33 @@
 #pragma once
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "consts.h"
 #include "item.h"
 
 class Params {
-public:
+  public:
     // A stored document can list any number of items; more than this cannot come about in play
     // and would make every simulated step copy a long list.
     static constexpr std::size_t MaxStoredItems = 1000;
 
-    FurnitureKind act;  // the press handed to the latest step
-    StateKind stt;      // current activity
-    double stm;         // stamina, 0..1
-    double hlt;         // health, 0..1
-    double cct;         // concentration, 0..1
-    double ext;         // game seconds since the last press
-    double idt;         // idle timer
-    double mxt;         // synthesizing timer
-    double rdt;         // reading timer
-    double slt;         // sleeping timer
-    double clt;         // game seconds since the last sale
-    double skl;         // skill
-    double mny;         // money
+    FurnitureKind act;      // the press handed to the latest step
+    StateKind stt;          // current activity
+    double stm;             // stamina, 0..1
+    double hlt;             // health, 0..1
+    double cct;             // concentration, 0..1
+    double ext;             // game seconds since the last press
+    double idt;             // idle timer
+    double mxt;             // synthesizing timer
+    double rdt;             // reading timer
+    double slt;             // sleeping timer
+    double clt;             // game seconds since the last sale
+    double skl;             // skill
+    double mny;             // money
     std::vector<Item> itm;  // unsold items, oldest first
 
     Params() { reset(); }
@@ -49,7 +48,7 @@ public:
     // that is not a [kind, quality] pair with a known kind and a quality in [0, 1] is skipped.
     void load(const std::optional<nlohmann::ordered_json>& stored);
 
-private:
+  private:
     void load_items(const nlohmann::ordered_json& stored);
 };
 

@@ -16,7 +16,8 @@ constexpr const char* Application = "Purrholm";
 
 std::unique_ptr<fw::SaveStorage> platform_storage() {
 #ifdef __EMSCRIPTEN__
-    if (fw::running_in_browser()) return Savedata::browser_storage(fw::make_browser_local_storage());
+    if (fw::running_in_browser())
+        return Savedata::browser_storage(fw::make_browser_local_storage());
 #endif
     return Savedata::file_storage([] { return fw::user_data_dir(Vendor, Application); });
 }

@@ -4,14 +4,13 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/save_storage.h"
 
 class Savedata {
-public:
+  public:
     static constexpr const char* Version = "0";
     static constexpr int MaxDepth = 64;  // deeper nesting is no save document of ours
 
@@ -22,7 +21,8 @@ public:
 
     // The two storages under the game's own file name and key.
     static std::unique_ptr<fw::SaveStorage> file_storage(std::function<std::string()> folder);
-    static std::unique_ptr<fw::SaveStorage> browser_storage(std::unique_ptr<fw::KeyValueStore> store);
+    static std::unique_ptr<fw::SaveStorage> browser_storage(
+        std::unique_ptr<fw::KeyValueStore> store);
 
     void load();
     void save();
@@ -38,7 +38,7 @@ public:
 
     const nlohmann::ordered_json& data() const { return data_; }
 
-private:
+  private:
     nlohmann::ordered_json data_ = nlohmann::ordered_json::object();
     std::unique_ptr<fw::SaveStorage> storage_;
     bool last_load_failed_ = false;

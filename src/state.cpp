@@ -103,11 +103,16 @@ void State::_update_single(double dt, FurnitureKind action, bool day_change) {
 void State::_run_activity(double dt, bool day_change) {
     if (day_change) return _update_sleeping(DayChangeSleep);
     switch (last_params->stt) {
-        case StateKind::Idle: return _update_idle(dt);
-        case StateKind::Synthesizing: return _update_mixing(dt);
-        case StateKind::Sleeping: return _update_sleeping(dt);
-        case StateKind::Reading: return _update_reading(dt);
-        case StateKind::Cleaning: return _update_cleaning(dt);
+        case StateKind::Idle:
+            return _update_idle(dt);
+        case StateKind::Synthesizing:
+            return _update_mixing(dt);
+        case StateKind::Sleeping:
+            return _update_sleeping(dt);
+        case StateKind::Reading:
+            return _update_reading(dt);
+        case StateKind::Cleaning:
+            return _update_cleaning(dt);
     }
     throw std::logic_error("activity outside StateKind");
 }

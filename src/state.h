@@ -3,17 +3,16 @@
 // concentration rule, and reports what changed.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "consts.h"
 #include "params.h"
 #include "world.h"
 
 class State {
-public:
+  public:
     static constexpr double StaminaLow = 0.2;      // presses other than Sofa and Broom need more
     static constexpr double StaminaVeryLow = 0.1;  // below it the cat falls asleep
     static constexpr double HealthLow = 0.3;
@@ -42,7 +41,7 @@ public:
     StateKind curr_kind() const { return curr_params.stt; }
     std::string params_str() const { return curr_params.str(); }
 
-private:
+  private:
     World& world_;
 
     void _update_single(double dt, FurnitureKind action, bool day_change);

@@ -106,32 +106,47 @@ unsigned decode_utf8(const std::string& s, std::size_t& i) {
     return code;
 }
 
+// JSON's two-character escapes, or nullptr for a character without one.
+const char* short_escape(char c) {
+    switch (c) {
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        case '\b':
+            return "\\b";
+        case '\f':
+            return "\\f";
+        default:
+            return nullptr;
+    }
+}
+
+void append_code_point(std::string& out, unsigned code) {
+    if (code < 0x10000) return append_hex4(out, code);
+    const unsigned v = code - 0x10000;
+    append_hex4(out, 0xD800 | (v >> 10));
+    append_hex4(out, 0xDC00 | (v & 0x3FF));
+}
+
 void append_string(std::string& out, const std::string& s) {
     out += '"';
     for (std::size_t i = 0; i < s.size();) {
         const char c = s[i];
-        switch (c) {
-            case '"': out += "\\\""; ++i; continue;
-            case '\\': out += "\\\\"; ++i; continue;
-            case '\n': out += "\\n"; ++i; continue;
-            case '\r': out += "\\r"; ++i; continue;
-            case '\t': out += "\\t"; ++i; continue;
-            case '\b': out += "\\b"; ++i; continue;
-            case '\f': out += "\\f"; ++i; continue;
-            default: break;
-        }
-        if (c >= ' ' && c <= '~') {
+        if (const char* escape = short_escape(c)) {
+            out += escape;
+            ++i;
+        } else if (c >= ' ' && c <= '~') {
             out += c;
             ++i;
-            continue;
-        }
-        const unsigned code = decode_utf8(s, i);
-        if (code < 0x10000) {
-            append_hex4(out, code);
         } else {
-            const unsigned v = code - 0x10000;
-            append_hex4(out, 0xD800 | (v >> 10));
-            append_hex4(out, 0xDC00 | (v & 0x3FF));
+            append_code_point(out, decode_utf8(s, i));
         }
     }
     out += '"';
@@ -164,16 +179,26 @@ void append_value(std::string& out, const nlohmann::ordered_json& value) {
             out += ']';
             return;
         }
-        case Type::string: append_string(out, value.get_ref<const std::string&>()); return;
-        case Type::boolean: out += value.get<bool>() ? "true" : "false"; return;
-        case Type::number_integer: out += std::to_string(value.get<std::int64_t>()); return;
-        case Type::number_unsigned: out += std::to_string(value.get<std::uint64_t>()); return;
+        case Type::string:
+            append_string(out, value.get_ref<const std::string&>());
+            return;
+        case Type::boolean:
+            out += value.get<bool>() ? "true" : "false";
+            return;
+        case Type::number_integer:
+            out += std::to_string(value.get<std::int64_t>());
+            return;
+        case Type::number_unsigned:
+            out += std::to_string(value.get<std::uint64_t>());
+            return;
         case Type::number_float: {
             const double v = value.get<double>();
             out += std::isfinite(v) ? shortest_real(v) : "null";
             return;
         }
-        default: out += "null"; return;
+        default:
+            out += "null";
+            return;
     }
 }
 

@@ -2,9 +2,8 @@
 // come out byte for byte the same on every standard library, the browser's included.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace text_format {
 

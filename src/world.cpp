@@ -1,8 +1,8 @@
 #include "world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <limits>
 
 World::World() : start_time(fw::wall_clock()) {}
 
@@ -19,7 +19,9 @@ void World::update() {
     real_elapsed_time = now_elapsed;
 }
 
-double World::game_elapsed_time() const { return _real_elapsed_time() * TimeScale; }
+double World::game_elapsed_time() const {
+    return _real_elapsed_time() * TimeScale;
+}
 
 double World::time_in_day() const {
     const double day = static_cast<double>(OneDayTime);
@@ -31,9 +33,10 @@ double World::time_in_day() const {
 
 long long World::elapsed_day() const {
     const double day = std::floor(game_elapsed_time() / static_cast<double>(OneDayTime));
-    constexpr double limit = 9.0e18;  // inside the range of long long
-    if (!(std::fabs(day) < limit)) return day < 0 ? -static_cast<long long>(limit) : static_cast<long long>(limit);
-    return static_cast<long long>(day);
+    // A start time absurdly far from now must not overflow the count.
+    constexpr double Limit = 9.0e18;
+    if (std::isnan(day)) return 0;
+    return static_cast<long long>(std::clamp(day, -Limit, Limit));
 }
 
 bool World::day_changed(double time0, double time_diff) {
@@ -41,4 +44,6 @@ bool World::day_changed(double time0, double time_diff) {
     return std::floor(time0 / day) != std::floor((time0 + time_diff) / day);
 }
 
-double World::_real_elapsed_time() const { return fw::wall_clock() - start_time; }
+double World::_real_elapsed_time() const {
+    return fw::wall_clock() - start_time;
+}

@@ -6,7 +6,7 @@
 #include "utilities.h"
 
 class World {
-public:
+  public:
     static constexpr Vec2 ScreenSize{320, 240};
     static constexpr const char* Title = "Fernwhistle";
     static constexpr const char* Version = "1.00";
@@ -14,11 +14,11 @@ public:
     static constexpr int TimeScale = 12;
     static constexpr int Fps = 30;
 
-    long long tic = 0;               // frames so far; the first frame is 1
+    long long tic = 0;                  // frames so far; the first frame is 1
     long long day_change_tic = -86400;  // far enough back that no fade or banner runs at start
-    double start_time;               // wall-clock seconds at which game time began
-    double real_elapsed_time = 0.0;  // wall-clock seconds from start_time to the last update
-    double real_delta_time = 0.0;    // wall-clock seconds between the last two updates
+    double start_time;                  // wall-clock seconds at which game time began
+    double real_elapsed_time = 0.0;     // wall-clock seconds from start_time to the last update
+    double real_delta_time = 0.0;       // wall-clock seconds between the last two updates
 
     World();
 
@@ -32,6 +32,6 @@ public:
     static bool day_changed(double time0, double time_diff);
     double _real_elapsed_time() const;  // reads the wall clock afresh
 
-private:
+  private:
     static constexpr long long OneDayTime = 54000;
 };

@@ -19,7 +19,7 @@
 
 // Replaces the wall clock while alive; `now` is what it reports.
 class FakeClock {
-public:
+  public:
     explicit FakeClock(double start) : now(std::make_shared<double>(start)) {
         auto shared = now;
         fw::set_wall_clock([shared] { return *shared; });
@@ -36,7 +36,7 @@ public:
 
 // Every quality draw gives `value` while alive.
 class FixedQuality {
-public:
+  public:
     explicit FixedQuality(double value) {
         Item::set_quality_source([value](double, double) { return value; });
     }
@@ -47,7 +47,7 @@ public:
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "purrholm-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -82,14 +82,14 @@ public:
         return out;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // The shape of the browser's localStorage, kept in memory; shares its contents and call log
 // with the test after being handed to a store.
 class MemoryStore : public fw::KeyValueStore {
-public:
+  public:
     struct Contents {
         std::map<std::string, std::string> items;
         std::vector<std::string> set_calls;  // keys, in call order
@@ -112,6 +112,6 @@ public:
         contents_->items[key] = value;
     }
 
-private:
+  private:
     std::shared_ptr<Contents> contents_;
 };

@@ -25,7 +25,7 @@ TEST(ItemKind, SharesTheEnumerationVocabulary) {
 
 // Records the range each draw is asked for and answers its low end.
 class RangeSpy {
-public:
+  public:
     RangeSpy() {
         Item::set_quality_source([this](double low, double high) {
             range = {low, high};
@@ -123,7 +123,8 @@ TEST(Item, ValueAndDisorderByKind) {
     } cases[] = {
         {ItemKind::Neutralizer, 0.5, 5.0, 0.05, 50, "(ItemKind.Neutralizer, 0.5)"},
         {ItemKind::Bomb, 0.5, 10.0, 0.1, 50, "(ItemKind.Bomb, 0.5)"},
-        {ItemKind::Neutralizer, 0.0081234, 0.081234, 0.09918766, 1, "(ItemKind.Neutralizer, 0.0081)"},
+        {ItemKind::Neutralizer, 0.0081234, 0.081234, 0.09918766, 1,
+         "(ItemKind.Neutralizer, 0.0081)"},
         {ItemKind::Neutralizer, 0.125, 1.25, 0.0875, 12, "(ItemKind.Neutralizer, 0.12)"},
         {ItemKind::Bomb, 0.375, 7.5, 0.125, 38, "(ItemKind.Bomb, 0.38)"},
         {ItemKind::Neutralizer, 1.0, 10.0, 0.0, 100, "(ItemKind.Neutralizer, 1.0)"},

@@ -78,8 +78,8 @@ TEST(Params, CopyOwnsItsItemSequence) {
 
 TEST(Params, LoadOfNothingChangesNothing) {
     const std::optional<ordered_json> nothing_cases[] = {
-        std::nullopt, ordered_json::object(), ordered_json::array({1, 2}), ordered_json("text"),
-        ordered_json(3.5), ordered_json(nullptr)};
+        std::nullopt,         ordered_json::object(), ordered_json::array({1, 2}),
+        ordered_json("text"), ordered_json(3.5),      ordered_json(nullptr)};
     for (const auto& object : nothing_cases) {
         Params p;
         p.stm = 0.3;
@@ -125,13 +125,15 @@ TEST(Params, LoadKeepsFieldsForUnusableValues) {
         double stm;
         double mny;
     } cases[] = {
-        {R"({"act": 3, "stt": 2, "stm": 1, "mny": 5})", FurnitureKind::Caldron, StateKind::Sleeping, 1.0, 5.0},
+        {R"({"act": 3, "stt": 2, "stm": 1, "mny": 5})", FurnitureKind::Caldron, StateKind::Sleeping,
+         1.0, 5.0},
         {R"({"act": 3.0, "stt": 4.0})", FurnitureKind::Caldron, StateKind::Cleaning, 0.8, 100.0},
         {R"({"act": 6, "stt": 5})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
         {R"({"act": -1, "stt": -1})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
         {R"({"act": 2.5, "stt": true})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
         {R"({"act": "3", "stt": null})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
-        {R"({"act": 18446744073709551615, "stt": 1e300})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
+        {R"({"act": 18446744073709551615, "stt": 1e300})", FurnitureKind::Empty, StateKind::Idle,
+         0.8, 100.0},
         {R"({"stm": "high", "mny": [1]})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
         {R"({"stm": false, "mny": {"v": 1}})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
         {R"({"stm": -7.5, "mny": 1e300})", FurnitureKind::Empty, StateKind::Idle, -7.5, 1e300},
@@ -150,7 +152,9 @@ TEST(Params, LoadKeepsFieldsForUnusableValues) {
 // The reader never yields these, but a document built in memory can hold them.
 TEST(Params, LoadKeepsFieldsForNonFiniteNumbers) {
     Params p;
-    load_into(p, ordered_json{{"stm", INFINITY}, {"mny", -INFINITY}, {"skl", NAN},
+    load_into(p, ordered_json{{"stm", INFINITY},
+                              {"mny", -INFINITY},
+                              {"skl", NAN},
                               {"itm", {{1, NAN}, {1, INFINITY}, {1, 0.5}}}});
     EXPECT_EQ(p.stm, 0.8);
     EXPECT_EQ(p.mny, 100.0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "care_fixtures.h"
@@ -34,7 +35,7 @@ bool is_ascii(const std::string& text) {
 // ---- file backend
 
 class FileSavedataTest : public testing::Test {
-protected:
+  protected:
     FakeClock clock{Now};
     TempDir dir;
     std::string main_path = dir.file("savedata_0");
@@ -70,7 +71,8 @@ TEST_F(FileSavedataTest, FirstStartWritesOneAsciiLine) {
 }
 
 TEST_F(FileSavedataTest, LaterSavesAppendStateParamsAndRestampSavedTime) {
-    dir.write("savedata_0", R"({"start_time": 1712000000.5, "elapsed_time": 0, "saved_time": 1712000001.25})");
+    dir.write("savedata_0",
+              R"({"start_time": 1712000000.5, "elapsed_time": 0, "saved_time": 1712000001.25})");
     Savedata savedata = make();
     CaptureStdout();
     EXPECT_EQ(savedata.start_time(), 1712000000.5);
@@ -83,23 +85,26 @@ TEST_F(FileSavedataTest, LaterSavesAppendStateParamsAndRestampSavedTime) {
     const std::string out = GetCapturedStdout();
     EXPECT_EQ(out, load_line() + save_line() + save_line());
     const std::string text = *dir.read("savedata_0");
-    EXPECT_EQ(text,
-              R"({"start_time": 1712000000.5, "elapsed_time": 3600.5, "saved_time": 1712003601.25, )"
-              R"("state_params": {"act": 0, "stt": 0, "stm": 0.8, "hlt": 1.0, "cct": 1.0, )"
-              R"("ext": 0.0, "idt": 0.0, "mxt": 0.0, "rdt": 0.0, "slt": 0.0, "clt": 0.0, )"
-              R"("cha": 0, "skl": 1.0, "mny": 100.0, "itm": []}})");
+    EXPECT_EQ(
+        text,
+        R"({"start_time": 1712000000.5, "elapsed_time": 3600.5, "saved_time": 1712003601.25, )"
+        R"("state_params": {"act": 0, "stt": 0, "stm": 0.8, "hlt": 1.0, "cct": 1.0, )"
+        R"("ext": 0.0, "idt": 0.0, "mxt": 0.0, "rdt": 0.0, "slt": 0.0, "clt": 0.0, )"
+        R"("cha": 0, "skl": 1.0, "mny": 100.0, "itm": []}})");
 }
 
 TEST_F(FileSavedataTest, StoredKeyOrderAndUnknownKeysSurviveASave) {
-    dir.write("savedata_0", "{\"saved_time\": 1.0, \"extra\": \"caf\xc3\xa9\", \"start_time\": 2.0}\n");
+    dir.write("savedata_0",
+              "{\"saved_time\": 1.0, \"extra\": \"caf\xc3\xa9\", \"start_time\": 2.0}\n");
     Savedata savedata = make();
     CaptureStdout();
     savedata.set_elapsed_time(5.0);
     savedata.save();
     GetCapturedStdout();
     const std::string text = *dir.read("savedata_0");
-    EXPECT_EQ(text,
-              R"({"saved_time": 1712000001.25, "extra": "caf\u00e9", "start_time": 2.0, "elapsed_time": 5.0})");
+    EXPECT_EQ(
+        text,
+        R"({"saved_time": 1712000001.25, "extra": "caf\u00e9", "start_time": 2.0, "elapsed_time": 5.0})");
     EXPECT_TRUE(is_ascii(text));
 }
 
@@ -171,8 +176,13 @@ TEST_F(FileSavedataTest, UsableValuesReadBack) {
 TEST_F(FileSavedataTest, UnreadableMainIsKeptBeforeFirstStartSave) {
     const std::string deep = std::string(200, '[') + std::string(200, ']');
     const std::string damaged[] = {
-        "not json {", "", "[1, 2]", "\"text\"", "{\"start_time\": 1e400}",
-        "{\"a\": " + deep + "}", std::string("\x00\xff\xfe", 3),
+        "not json {",
+        "",
+        "[1, 2]",
+        "\"text\"",
+        "{\"start_time\": 1e400}",
+        "{\"a\": " + deep + "}",
+        std::string("\x00\xff\xfe", 3),
     };
     for (const auto& text : damaged) {
         SCOPED_TRACE(text);
@@ -188,10 +198,25 @@ TEST_F(FileSavedataTest, UnreadableMainIsKeptBeforeFirstStartSave) {
         const std::string out = GetCapturedStdout();
         const std::string kept = folder.file("savedata_0.corrupt-1712000001");
         EXPECT_EQ(count_lines_starting(out, "Exception "), 2);
-        EXPECT_NE(out.find("Kept unreadable save as " + kept + "\nsave:"), std::string::npos) << out;
+        EXPECT_NE(out.find("Kept unreadable save as " + kept + "\nsave:"), std::string::npos)
+            << out;
         EXPECT_EQ(folder.read("savedata_0.corrupt-1712000001"), text);
         EXPECT_EQ(ordered_json::parse(*folder.read("savedata_0"))["start_time"], Now);
     }
+}
+
+TEST_F(FileSavedataTest, OversizedFileIsNotReadIntoMemory) {
+    const std::string huge =
+        "{\"pad\": \"" + std::string(fw::FileSaveStorage::MaxFileSize, 'x') + "\"}";
+    dir.write("savedata_0", huge);
+    Savedata savedata = make();
+    CaptureStdout();
+    EXPECT_EQ(savedata.start_time(), std::nullopt);
+    savedata.set_start_time(Now);
+    savedata.save();
+    const std::string out = GetCapturedStdout();
+    EXPECT_NE(out.find("Exception save file too large: " + main_path), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(dir.file("savedata_0.corrupt-1712000001")), huge.size());
 }
 
 TEST_F(FileSavedataTest, UnreadableTmpIsKeptWhenItWasTheOnlyCopy) {
@@ -215,17 +240,15 @@ TEST_F(FileSavedataTest, FailedSaveReportsAfterSaveLineAndKeepsDocument) {
     savedata.save();
     const std::string out = GetCapturedStdout();
     const std::string path = dir.folder() + "missing/savedata_0";
-    EXPECT_EQ(out.substr(0, out.find("Exception ")),
-              "load:" + path + "\nsave:" + path + "\n");
+    EXPECT_EQ(out.substr(0, out.find("Exception ")), "load:" + path + "\nsave:" + path + "\n");
     EXPECT_EQ(count_lines_starting(out, "Exception "), 1);
     EXPECT_EQ(savedata.data()["start_time"], 5.0);
     EXPECT_EQ(savedata.data()["saved_time"], Now);
 }
 
 TEST_F(FileSavedataTest, FolderLookupFailureIsReportedAtEachAccess) {
-    Savedata savedata(Savedata::file_storage([]() -> std::string {
-        throw std::runtime_error("no home folder");
-    }));
+    Savedata savedata(Savedata::file_storage(
+        []() -> std::string { throw std::runtime_error("no home folder"); }));
     CaptureStdout();
     EXPECT_EQ(savedata.start_time(), std::nullopt);
     savedata.set_start_time(5.0);
@@ -236,8 +259,9 @@ TEST_F(FileSavedataTest, FolderLookupFailureIsReportedAtEachAccess) {
 
 // Counts reads to show when loading happens.
 class SpyStorage : public fw::SaveStorage {
-public:
-    explicit SpyStorage(int& reads, std::optional<std::string> text) : reads_(reads), text_(std::move(text)) {}
+  public:
+    explicit SpyStorage(int& reads, std::optional<std::string> text)
+        : reads_(reads), text_(std::move(text)) {}
     std::optional<std::string> read() override {
         ++reads_;
         return text_;
@@ -245,7 +269,7 @@ public:
     void write(const std::string& text) override { text_ = text; }
     std::optional<std::string> set_aside_last_read() override { return std::nullopt; }
 
-private:
+  private:
     int& reads_;
     std::optional<std::string> text_;
 };
@@ -274,11 +298,13 @@ TEST(Savedata, LoadsLazilyAndOnlyWhileEmpty) {
 // ---- browser backend
 
 class BrowserSavedataTest : public testing::Test {
-protected:
+  protected:
     FakeClock clock{Now};
     std::shared_ptr<MemoryStore::Contents> store = std::make_shared<MemoryStore::Contents>();
 
-    Savedata make() { return Savedata(Savedata::browser_storage(std::make_unique<MemoryStore>(store))); }
+    Savedata make() {
+        return Savedata(Savedata::browser_storage(std::make_unique<MemoryStore>(store)));
+    }
 };
 
 TEST_F(BrowserSavedataTest, NothingStoredFailsAtEachAccessUntilAKeyIsWritten) {
@@ -291,7 +317,8 @@ TEST_F(BrowserSavedataTest, NothingStoredFailsAtEachAccessUntilAKeyIsWritten) {
     savedata.save();
     const std::string failure = "Exception no save document stored under purrholm_savedata_0\n";
     EXPECT_EQ(GetCapturedStdout(), failure + failure + failure);
-    EXPECT_EQ(store->set_calls, (std::vector<std::string>{"purrholm_savedata_0_tmp", "purrholm_savedata_0"}));
+    EXPECT_EQ(store->set_calls,
+              (std::vector<std::string>{"purrholm_savedata_0_tmp", "purrholm_savedata_0"}));
     const std::string expected =
         R"({"start_time": 1712000000.5, "elapsed_time": 0, "saved_time": 1712000001.25})";
     EXPECT_EQ(store->items["purrholm_savedata_0"], expected);

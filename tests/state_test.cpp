@@ -16,7 +16,7 @@ constexpr double StartTime = 1000.0;
 
 // Drives a State through a World whose clock the test sets in game seconds.
 class StateTest : public testing::Test {
-protected:
+  protected:
     FakeClock clock{StartTime};
     FixedQuality quality{0.008};
     World world;
@@ -41,7 +41,8 @@ protected:
 
     void give_items(int count, double item_quality) {
         for (int i = 0; i < count; ++i) {
-            state.curr_params.itm.push_back(Item::of_raw_quality(ItemKind::Neutralizer, item_quality));
+            state.curr_params.itm.push_back(
+                Item::of_raw_quality(ItemKind::Neutralizer, item_quality));
         }
     }
 };
@@ -55,11 +56,12 @@ const char* const HourBlockHead =
 
 TEST_F(StateTest, OneHourCatchUpFromResetRecordPrintsExactBlock) {
     const std::string out = run_captured(43200, 3600);
-    EXPECT_EQ(out, std::string(HourBlockHead) +
-                       " act: FurnitureKind.Empty   stt: StateKind.Synthesizing   stm: 0.59   hlt: 0.90\n"
-                       " cct: 1.00   ext: 43200.00   idt: 0.00   mxt: 10800.00   rdt: 0.00\n"
-                       " slt: 0.00   clt: 0.00   cha: 0.10   skl: 1.01   mny: 100.00\n"
-                       "[(ItemKind.Neutralizer, 0.008), ]\n");
+    EXPECT_EQ(
+        out, std::string(HourBlockHead) +
+                 " act: FurnitureKind.Empty   stt: StateKind.Synthesizing   stm: 0.59   hlt: 0.90\n"
+                 " cct: 1.00   ext: 43200.00   idt: 0.00   mxt: 10800.00   rdt: 0.00\n"
+                 " slt: 0.00   clt: 0.00   cha: 0.10   skl: 1.01   mny: 100.00\n"
+                 "[(ItemKind.Neutralizer, 0.008), ]\n");
     const Params& p = state.curr_params;
     EXPECT_NEAR(p.stm, 0.5878, 1e-9);
     EXPECT_NEAR(p.hlt, 0.9008, 1e-9);
@@ -79,11 +81,12 @@ TEST_F(StateTest, OneHourCatchUpFromResetRecordPrintsExactBlock) {
 
 TEST_F(StateTest, OneHourCatchUpWithPressInLastStep) {
     const std::string out = run_captured(43200, 3600, FurnitureKind::Bookshelf);
-    EXPECT_EQ(out, std::string(HourBlockHead) +
-                       " act: FurnitureKind.Bookshelf   stt: StateKind.Reading   stm: 0.59   hlt: 0.90\n"
-                       " cct: 0.95   ext: 0.00   idt: 0.00   mxt: 10800.00   rdt: 0.00\n"
-                       " slt: 0.00   clt: 0.00   cha: 0.10   skl: 1.01   mny: 100.00\n"
-                       "[(ItemKind.Neutralizer, 0.008), ]\n");
+    EXPECT_EQ(out,
+              std::string(HourBlockHead) +
+                  " act: FurnitureKind.Bookshelf   stt: StateKind.Reading   stm: 0.59   hlt: 0.90\n"
+                  " cct: 0.95   ext: 0.00   idt: 0.00   mxt: 10800.00   rdt: 0.00\n"
+                  " slt: 0.00   clt: 0.00   cha: 0.10   skl: 1.01   mny: 100.00\n"
+                  "[(ItemKind.Neutralizer, 0.008), ]\n");
     EXPECT_EQ(state.last_params->act, FurnitureKind::Empty);
     EXPECT_EQ(state.last_params->stt, StateKind::Synthesizing);
     EXPECT_TRUE(state.state_changed);
@@ -202,19 +205,32 @@ struct GateCase {
 };
 
 const GateCase GateCases[] = {
-    {"caldron at exactly low stamina", StateKind::Idle, 0.2, FurnitureKind::Caldron, StateKind::Idle, true},
-    {"bookshelf at exactly low stamina", StateKind::Idle, 0.2, FurnitureKind::Bookshelf, StateKind::Idle, true},
-    {"desk at exactly low stamina", StateKind::Reading, 0.2, FurnitureKind::Desk, StateKind::Reading, true},
-    {"sofa at exactly low stamina", StateKind::Idle, 0.2, FurnitureKind::Sofa, StateKind::Sleeping, false},
-    {"broom at exactly low stamina", StateKind::Idle, 0.2, FurnitureKind::Broom, StateKind::Cleaning, false},
-    {"caldron above low stamina", StateKind::Idle, 0.21, FurnitureKind::Caldron, StateKind::Synthesizing, false},
-    {"desk above low stamina", StateKind::Reading, 0.21, FurnitureKind::Desk, StateKind::Idle, false},
-    {"no press at exactly very low", StateKind::Idle, 0.1, FurnitureKind::Empty, StateKind::Idle, false},
-    {"no press below very low", StateKind::Idle, 0.0999, FurnitureKind::Empty, StateKind::Sleeping, false},
-    {"reading below very low", StateKind::Reading, 0.05, FurnitureKind::Empty, StateKind::Sleeping, false},
-    {"refused press below very low", StateKind::Idle, 0.05, FurnitureKind::Caldron, StateKind::Sleeping, true},
-    {"broom below very low", StateKind::Idle, 0.05, FurnitureKind::Broom, StateKind::Cleaning, false},
-    {"cleaning without items below very low", StateKind::Cleaning, 0.05, FurnitureKind::Empty, StateKind::Sleeping, false},
+    {"caldron at exactly low stamina", StateKind::Idle, 0.2, FurnitureKind::Caldron,
+     StateKind::Idle, true},
+    {"bookshelf at exactly low stamina", StateKind::Idle, 0.2, FurnitureKind::Bookshelf,
+     StateKind::Idle, true},
+    {"desk at exactly low stamina", StateKind::Reading, 0.2, FurnitureKind::Desk,
+     StateKind::Reading, true},
+    {"sofa at exactly low stamina", StateKind::Idle, 0.2, FurnitureKind::Sofa, StateKind::Sleeping,
+     false},
+    {"broom at exactly low stamina", StateKind::Idle, 0.2, FurnitureKind::Broom,
+     StateKind::Cleaning, false},
+    {"caldron above low stamina", StateKind::Idle, 0.21, FurnitureKind::Caldron,
+     StateKind::Synthesizing, false},
+    {"desk above low stamina", StateKind::Reading, 0.21, FurnitureKind::Desk, StateKind::Idle,
+     false},
+    {"no press at exactly very low", StateKind::Idle, 0.1, FurnitureKind::Empty, StateKind::Idle,
+     false},
+    {"no press below very low", StateKind::Idle, 0.0999, FurnitureKind::Empty, StateKind::Sleeping,
+     false},
+    {"reading below very low", StateKind::Reading, 0.05, FurnitureKind::Empty, StateKind::Sleeping,
+     false},
+    {"refused press below very low", StateKind::Idle, 0.05, FurnitureKind::Caldron,
+     StateKind::Sleeping, true},
+    {"broom below very low", StateKind::Idle, 0.05, FurnitureKind::Broom, StateKind::Cleaning,
+     false},
+    {"cleaning without items below very low", StateKind::Cleaning, 0.05, FurnitureKind::Empty,
+     StateKind::Sleeping, false},
 };
 
 TEST_F(StateTest, PressGateAndForcedSleep) {

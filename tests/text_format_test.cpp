@@ -58,25 +58,28 @@ TEST(TextFormat, FallbackDigitsEqualToChars) {
         double v;
         std::memcpy(&v, &b, sizeof v);
         if (!std::isfinite(v)) continue;
-        ASSERT_EQ(text_format::detail::shortest_scientific_fallback(v), to_chars_scientific(v)) << v;
+        ASSERT_EQ(text_format::detail::shortest_scientific_fallback(v), to_chars_scientific(v))
+            << v;
     }
     // Just above a power of two the rounding gap below is narrower than the one above.
     for (int e = -1074; e <= 1023; ++e) {
         const double v = std::ldexp(1.0, e);
-        ASSERT_EQ(text_format::detail::shortest_scientific_fallback(v), to_chars_scientific(v)) << e;
+        ASSERT_EQ(text_format::detail::shortest_scientific_fallback(v), to_chars_scientific(v))
+            << e;
     }
     std::uniform_real_distribution<double> everyday(0.0, 2.0e9);
     for (int i = 0; i < 20000; ++i) {
         const double v = everyday(bits);
-        ASSERT_EQ(text_format::detail::shortest_scientific_fallback(v), to_chars_scientific(v)) << v;
+        ASSERT_EQ(text_format::detail::shortest_scientific_fallback(v), to_chars_scientific(v))
+            << v;
     }
 }
 #endif
 
 TEST(TextFormat, TwoSignificantDigits) {
     const RealCase cases[] = {
-        {0.0081234, "0.0081"}, {0.34, "0.34"}, {0.995, "0.99"}, {0.9951, "1.0"},
-        {0.5, "0.5"},          {0.008, "0.008"}, {1.0, "1.0"},  {0.0, "0.0"},
+        {0.0081234, "0.0081"}, {0.34, "0.34"},   {0.995, "0.99"},  {0.9951, "1.0"},
+        {0.5, "0.5"},          {0.008, "0.008"}, {1.0, "1.0"},     {0.0, "0.0"},
         {0.125, "0.12"},       {1e-05, "1e-05"}, {0.004, "0.004"},
     };
     for (const auto& c : cases) {

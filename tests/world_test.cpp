@@ -47,9 +47,9 @@ TEST(World, DayChangedLooksAtHalfOpenSpan) {
         double time0, diff;
         bool changed;
     } cases[] = {
-        {0, 0, false},          {54000, 0, false},      {54000, 10, false},
-        {53999, 1, true},       {53999, 0.5, false},    {53999.9, 0.2, true},
-        {100, 54000, true},     {-1, 1, true},          {108000 - 600, 600, true},
+        {0, 0, false},        {54000, 0, false},   {54000, 10, false},
+        {53999, 1, true},     {53999, 0.5, false}, {53999.9, 0.2, true},
+        {100, 54000, true},   {-1, 1, true},       {108000 - 600, 600, true},
         {108000, 600, false},
     };
     for (const auto& c : cases) {

@@ -20,9 +20,14 @@ namespace {
     throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
 }
 
+[[noreturn]] void too_large(const std::string& path) {
+    throw std::runtime_error("save file too large: " + path);
+}
+
 class FileHandle {
-public:
-    FileHandle(const std::string& path, int flags, const char* what) : fd_(::open(path.c_str(), flags, 0644)) {
+  public:
+    FileHandle(const std::string& path, int flags, const char* what)
+        : fd_(::open(path.c_str(), flags, 0644)) {
         if (fd_ < 0) fail(what, path);
     }
     ~FileHandle() {
@@ -38,7 +43,7 @@ public:
         if (::close(fd) != 0) fail("cannot close", path);
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -54,6 +59,9 @@ bool exists(const std::string& path) {
 
 std::string read_whole(const std::string& path) {
     FileHandle file(path, O_RDONLY | O_CLOEXEC, "cannot open");
+    struct stat info {};
+    if (::fstat(file.fd(), &info) != 0) fail("cannot read", path);
+    if (info.st_size > FileSaveStorage::MaxFileSize) too_large(path);
     std::string text;
     char buf[8192];
     for (;;) {
@@ -62,9 +70,7 @@ std::string read_whole(const std::string& path) {
         if (n < 0) fail("cannot read", path);
         if (n == 0) break;
         text.append(buf, static_cast<std::size_t>(n));
-        if (static_cast<long long>(text.size()) > FileSaveStorage::MaxFileSize) {
-            throw std::runtime_error("save file too large: " + path);
-        }
+        if (static_cast<long long>(text.size()) > FileSaveStorage::MaxFileSize) too_large(path);
     }
     file.close(path);
     return text;
@@ -165,7 +171,9 @@ std::optional<std::string> FileSaveStorage::set_aside_last_read() {
 // ---- browser backend
 
 BrowserSaveStorage::BrowserSaveStorage(std::unique_ptr<KeyValueStore> store, std::string key)
-    : store_(std::move(store)), storage_item_(std::move(key)), storage_item_tmp_(storage_item_ + "_tmp") {}
+    : store_(std::move(store)),
+      storage_item_(std::move(key)),
+      storage_item_tmp_(storage_item_ + "_tmp") {}
 
 std::optional<std::string> BrowserSaveStorage::read() {
     last_read_key_.reset();

@@ -13,7 +13,7 @@
 namespace fw {
 
 class SaveStorage {
-public:
+  public:
     virtual ~SaveStorage() = default;
 
     // The stored text, or nothing when no copy exists. Throws std::exception on failure.
@@ -32,7 +32,7 @@ public:
 // file. Prints "load:<path>" once, when the folder is first asked for, and "save:<path>" on
 // every write.
 class FileSaveStorage : public SaveStorage {
-public:
+  public:
     // Larger files are not save documents; reading one would only exhaust memory.
     static constexpr long long MaxFileSize = 16LL * 1024 * 1024;
 
@@ -46,7 +46,7 @@ public:
     const std::string& filepath();
     const std::string& filepath_tmp();
 
-private:
+  private:
     std::function<std::string()> folder_source_;
     std::string file_name_;
     std::string folder_;
@@ -60,7 +60,7 @@ private:
 // The document under a key of a browser-like store; each write goes to "<key>_tmp" first. A
 // load with neither key holding a text is a failure, as the browser reports nothing to parse.
 class BrowserSaveStorage : public SaveStorage {
-public:
+  public:
     BrowserSaveStorage(std::unique_ptr<KeyValueStore> store, std::string key);
 
     std::optional<std::string> read() override;
@@ -70,7 +70,7 @@ public:
     const std::string& storage_item() const { return storage_item_; }
     const std::string& storage_item_tmp() const { return storage_item_tmp_; }
 
-private:
+  private:
     std::unique_ptr<KeyValueStore> store_;
     std::string storage_item_;
     std::string storage_item_tmp_;

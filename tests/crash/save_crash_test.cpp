@@ -135,8 +135,8 @@ int run(const std::string& folder) {
         torn_tmp += std::filesystem::exists(folder + "savedata_0_tmp");
         if (!check_store(folder, finished, seen, round)) return 1;
     }
-    std::cout << "save crash consistency: " << Kills << " kills, " << seen << " saves, "
-              << torn_tmp << " kills left a temporary file; every load whole\n";
+    std::cout << "save crash consistency: " << Kills << " kills, " << seen << " saves, " << torn_tmp
+              << " kills left a temporary file; every load whole\n";
     return 0;
 }
 

@@ -30,16 +30,18 @@ constexpr double StartTime = 1712000000.0;
 constexpr double CatchUpWallSeconds = 10 * 50.0;  // ten steps of 600 game seconds
 
 class MemoryStore : public fw::KeyValueStore {
-public:
+  public:
     explicit MemoryStore(std::map<std::string, std::string>& items) : items_(items) {}
     std::optional<std::string> get_item(const std::string& key) override {
         const auto it = items_.find(key);
         if (it == items_.end()) return std::nullopt;
         return it->second;
     }
-    void set_item(const std::string& key, const std::string& value) override { items_[key] = value; }
+    void set_item(const std::string& key, const std::string& value) override {
+        items_[key] = value;
+    }
 
-private:
+  private:
     std::map<std::string, std::string>& items_;
 };
 
@@ -97,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string& written = items[key];
     require(pure_ascii_line(written));
-    const auto document = nlohmann::ordered_json::parse(written);  // throws, and so fails, if invalid
+    const auto document =
+        nlohmann::ordered_json::parse(written);  // throws, and so fails, if invalid
     require(document.is_object());
     require(text_format::json_text(document) == written);
 
