@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
-scripts/build.sh build --target purrholm
+cmake -S . -B build >/dev/null
+cmake --build build -j 2 --target purrholm
 exec build/purrholm

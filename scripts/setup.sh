@@ -5,9 +5,9 @@
 set -euo pipefail
 
 profile=${1:-play}
-packages=(cmake g++ make pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev libgtest-dev libbenchmark-dev)
 if [ "$profile" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  packages+=(clang libclang-rt-14-dev
              xvfb xauth xdotool x11-utils imagemagick
              emscripten chromium)
   # Node.js may come from elsewhere with npm bundled; only ask Debian for what is absent.

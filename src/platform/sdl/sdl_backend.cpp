@@ -12,11 +12,24 @@ namespace {
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
-constexpr SDL_Scancode KeyScancodes[] = {SDL_SCANCODE_SPACE, SDL_SCANCODE_A, SDL_SCANCODE_B,
-                                         SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT};
-constexpr SDL_GameControllerButton PadButtons[] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
-                                                   SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-                                                   SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+struct KeyRole {
+    SDL_Scancode code;
+    Button button;
+};
+constexpr KeyRole KeyRoles[] = {{SDL_SCANCODE_SPACE, Button::KeySpace},
+                                {SDL_SCANCODE_A, Button::KeyA},
+                                {SDL_SCANCODE_B, Button::KeyB},
+                                {SDL_SCANCODE_LEFT, Button::KeyLeft},
+                                {SDL_SCANCODE_RIGHT, Button::KeyRight}};
+
+struct PadRole {
+    Uint8 sdl_button;
+    Button button;
+};
+constexpr PadRole PadRoles[] = {{SDL_CONTROLLER_BUTTON_A, Button::PadA},
+                                {SDL_CONTROLLER_BUTTON_B, Button::PadB},
+                                {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Button::PadLeft},
+                                {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Button::PadRight}};
 }  // namespace
 
 SdlBackend::~SdlBackend() {
@@ -96,6 +109,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
 void SdlBackend::handle_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        latch_event(event);
         switch (event.type) {
             case SDL_QUIT:
                 quit_ = true;
@@ -107,11 +121,10 @@ void SdlBackend::handle_events() {
                 if (!controller_) open_first_controller();
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (controller_ &&
-                    event.cdevice.which ==
-                        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_))) {
+                if (is_open_controller(event.cdevice.which)) {
                     SDL_GameControllerClose(controller_);
                     controller_ = nullptr;
+                    latch_.release_all();
                     open_first_controller();
                 }
                 break;
@@ -134,6 +147,10 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
     }
 }
 
+bool SdlBackend::is_open_controller(SDL_JoystickID id) const {
+    return controller_ && id == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+}
+
 void SdlBackend::open_first_controller() {
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
         if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
@@ -148,23 +165,51 @@ void SdlBackend::set_mouse_from_window(int x, int y) {
     mouse_y_ = ly;
 }
 
-void SdlBackend::refresh_held() {
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    int i = 0;
-    for (const SDL_Scancode code : KeyScancodes) held_[i++] = keys[code] != 0;
-    for (const SDL_GameControllerButton button : PadButtons) {
-        held_[i++] = controller_ && SDL_GameControllerGetButton(controller_, button) != 0;
+// Presses arrive as events, so one that is released again before the next frame (a quick
+// click or tap) is still seen by that frame.
+void SdlBackend::latch_event(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            for (const KeyRole& role : KeyRoles) {
+                if (event.key.keysym.scancode == role.code) {
+                    latch_.set_down(role.button, event.type == SDL_KEYDOWN);
+                }
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            // Only the first gamepad plays.
+            if (!is_open_controller(event.cbutton.which)) break;
+            for (const PadRole& role : PadRoles) {
+                if (event.cbutton.button == role.sdl_button) {
+                    latch_.set_down(role.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+                }
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                latch_.set_down(Button::MouseLeft, event.type == SDL_MOUSEBUTTONDOWN);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            // Releases that happen while another window has the focus are never reported.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) latch_.release_all();
+            break;
+        default:
+            break;
     }
+}
+
+void SdlBackend::refresh_held() {
+    latch_.begin_frame();
     int x = 0, y = 0;
-    held_[static_cast<int>(Button::MouseLeft)] =
-        (SDL_GetMouseState(&x, &y) & SDL_BUTTON_LMASK) != 0;
+    SDL_GetMouseState(&x, &y);
     set_mouse_from_window(x, y);
 }
 
-bool SdlBackend::held(Button button) const {
-    const int i = static_cast<int>(button);
-    return i >= 0 && i < static_cast<int>(Button::Count) && held_[i];
-}
+bool SdlBackend::held(Button button) const { return latch_.held(button); }
 
 void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
     SDL_UpdateTexture(texture_, nullptr, rgb, width * static_cast<int>(sizeof(std::uint32_t)));

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/input_latch.h"
 
 namespace fw {
 
@@ -44,6 +45,8 @@ class SdlBackend : public Backend {
     void open_first_controller();
     void set_mouse_from_window(int x, int y);
     void refresh_held();
+    void latch_event(const SDL_Event& event);
+    bool is_open_controller(SDL_JoystickID id) const;
 
     Config config_;
     SDL_Window* window_ = nullptr;
@@ -54,7 +57,7 @@ class SdlBackend : public Backend {
     bool audio_playing_ = false;
     std::atomic<bool> quit_{false};
     bool needs_present_ = true;
-    std::array<bool, static_cast<int>(Button::Count)> held_{};
+    InputLatch latch_;
     double mouse_x_ = -1, mouse_y_ = -1;
 };
 
