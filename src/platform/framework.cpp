@@ -1,6 +1,7 @@
 #include <utility>
 
 #include "platform/framework_state.h"
+#include "platform/png_reader.h"
 
 namespace fw {
 
@@ -91,6 +92,7 @@ void reset() {
     s.presented_palette.clear();
     s.rgb_buffer.clear();
     set_wall_clock(nullptr);
+    forget_scanned_pngs();
 }
 
 }  // namespace fw

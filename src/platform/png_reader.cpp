@@ -1,7 +1,9 @@
 #include "platform/png_reader.h"
 
+#include <map>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/framework.h"
 
@@ -15,6 +17,12 @@ namespace {
 struct StbiFree {
     void operator()(unsigned char* p) const { stbi_image_free(p); }
 };
+
+// Pictures scanned but not yet loaded; each leaves as soon as it is taken.
+std::map<std::string, RgbaPicture>& scanned_pictures() {
+    static std::map<std::string, RgbaPicture> pictures;
+    return pictures;
+}
 }  // namespace
 
 RgbaPicture read_png_rgba(const std::string& path) {
@@ -37,12 +45,29 @@ RgbaPicture read_png_rgba(const std::string& path) {
     return picture;
 }
 
+RgbaPicture take_png_rgba(const std::string& path) {
+    auto& pictures = scanned_pictures();
+    const auto found = pictures.find(path);
+    if (found == pictures.end()) return read_png_rgba(path);
+    RgbaPicture picture = std::move(found->second);
+    pictures.erase(found);
+    return picture;
+}
+
+void forget_scanned_pngs() { scanned_pictures().clear(); }
+
 std::optional<std::vector<std::uint32_t>> distinct_rgba(const std::string& path,
                                                         std::size_t limit) {
-    const RgbaPicture picture = read_png_rgba(path);
+    const RgbaPicture& picture = scanned_pictures()[path] = read_png_rgba(path);
     std::unordered_set<std::uint32_t> seen;
     std::vector<std::uint32_t> values;
+    // Pixel art runs in long spans of one colour; skipping repeats keeps the set lookups few.
+    bool have_last = false;
+    std::uint32_t last = 0;
     for (const std::uint32_t rgba : picture.pixels) {
+        if (have_last && rgba == last) continue;
+        have_last = true;
+        last = rgba;
         if (!seen.insert(rgba).second) continue;
         if (values.size() == limit) return std::nullopt;
         values.push_back(rgba);

@@ -43,6 +43,12 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::open(const Config& cfg) {
     config_ = cfg;
+    // A 640x480 window of big pixels needs no GPU: the software renderer over the X11 shared
+    // memory framebuffer opens in tens of milliseconds and spares the GL driver's memory, where
+    // a GL context (software-emulated on many machines) takes hundreds. The environment may
+    // still choose otherwise through SDL's own variables.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) fail("cannot start SDL");
     window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                cfg.width * cfg.scale, cfg.height * cfg.scale, SDL_WINDOW_RESIZABLE);
