@@ -3,34 +3,12 @@
 // per-step copy of the record must not add to.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <iostream>
-#include <new>
 #include <sstream>
 
+#include "../tests/alloc/counting_allocator.h"
 #include "platform/framework.h"
 #include "state.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// The counting allocator hands out malloc's memory, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -8,28 +8,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ "${1:-}" = "--one" ]; then
-  # Inner mode, already inside Xvfb: --one <program> <seconds> <warm-up seconds>
-  exe=$2 seconds=$3 warmup=$4
-  tck=$(getconf CLK_TCK)
-  "$exe" >/dev/null 2>&1 &
-  pid=$!
-  cpu_ticks() { sed 's/^.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'; }
-  sleep "$warmup"  # start-up, the title card and the first face are not part of the rest
-  t0=$(date +%s.%N)
-  c0=$(cpu_ticks)
-  sleep "$seconds"
-  t1=$(date +%s.%N)
-  c1=$(cpu_ticks)
-  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status")
-  kill -TERM "$pid"
-  wait "$pid" || true
-  awk -v c="$((c1 - c0))" -v tck="$tck" -v t0="$t0" -v t1="$t1" -v hwm="$hwm" \
-    -v name="$(basename "$exe")" \
-    'BEGIN { printf "%-14s CPU %5.2f %%   peak RSS %6.1f MB\n", name, 100 * c / tck / (t1 - t0), hwm / 1024 }'
-  exit 0
-fi
-
 seconds=${1:-50}
 build=${2:-build}
 scripts/build.sh "$build" >/dev/null
@@ -43,6 +21,6 @@ now=$(date +%s)
 printf '{"start_time": %d.0, "elapsed_time": 600.0, "state_params": {"stt": 0, "idt": 0.0}}' $((now - 600)) \
   >"$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0"
 
-inner=$(pwd)/scripts/measure_game_idle.sh
+inner=$(pwd)/scripts/measure_idle.sh
 xvfb-run -a -s "-screen 0 800x600x24" "$inner" --one "$(pwd)/$build/bench/bare_present/bare_present" "$seconds" 2
 xvfb-run -a -s "-screen 0 800x600x24" "$inner" --one "$(pwd)/$build/purrholm" "$seconds" 9

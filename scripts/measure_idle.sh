@@ -7,15 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--one" ]; then
-  # Inner mode, already inside Xvfb: --one <program> <seconds>
+  # Inner mode, already inside Xvfb: --one <program> <seconds> [warm-up seconds (2)]
+  # (scripts/measure_game_idle.sh measures the game with this too.)
   exe=$2
   seconds=$3
-  warmup=2
+  warmup=${4:-2}
   tck=$(getconf CLK_TCK)
   "$exe" >/dev/null 2>&1 &
   pid=$!
   cpu_ticks() { sed 's/^.*) //' "/proc/$pid/stat" | awk '{print $12 + $13}'; }
-  sleep "$warmup"  # start-up is not part of the idle figure
+  sleep "$warmup"  # start-up (and the game's title card) is not part of the idle figure
   t0=$(date +%s.%N)
   c0=$(cpu_ticks)
   sleep "$seconds"
