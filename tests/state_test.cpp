@@ -39,6 +39,19 @@ class StateTest : public testing::Test {
         return GetCapturedStdout();
     }
 
+    // The record of the live frame that crosses the start of a day.
+    void set_up_synthesizing_before_day_start() {
+        Params& p = state.curr_params;
+        p.stt = StateKind::Synthesizing;
+        p.stm = 0.5;
+        p.hlt = 0.9;
+        p.cct = 0.7;
+        p.ext = 100;
+        p.mxt = 7000;
+        p.skl = 1.008;
+        give_items(1, 0.008);
+    }
+
     void give_items(int count, double item_quality) {
         for (int i = 0; i < count; ++i) {
             state.curr_params.itm.push_back(
@@ -149,14 +162,7 @@ TEST_F(StateTest, OneHourStepByStepMatchesTable) {
 
 TEST_F(StateTest, LiveFrameAcrossDayStartSleepsAtOnce) {
     Params& p = state.curr_params;
-    p.stt = StateKind::Synthesizing;
-    p.stm = 0.5;
-    p.hlt = 0.9;
-    p.cct = 0.7;
-    p.ext = 100;
-    p.mxt = 7000;
-    p.skl = 1.008;
-    give_items(1, 0.008);
+    set_up_synthesizing_before_day_start();
     state.last_log_time = 53999.8;  // the progress block is not part of this example
     const std::string out = run_captured(0.4, 53999.8);
     EXPECT_EQ(out, "Day changed.\n");
@@ -173,15 +179,7 @@ TEST_F(StateTest, LiveFrameAcrossDayStartSleepsAtOnce) {
 }
 
 TEST_F(StateTest, ProgressBlockFollowsDayChangeLine) {
-    Params& p = state.curr_params;
-    p.stt = StateKind::Synthesizing;
-    p.stm = 0.5;
-    p.hlt = 0.9;
-    p.cct = 0.7;
-    p.ext = 100;
-    p.mxt = 7000;
-    p.skl = 1.008;
-    give_items(1, 0.008);
+    set_up_synthesizing_before_day_start();
     const std::string out = run_captured(0.4, 53999.8);
     EXPECT_EQ(out,
               "Day changed.\n"
