@@ -1,7 +1,6 @@
 #include "item_pile.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "color_palette.h"
 #include "world.h"
@@ -10,25 +9,23 @@ ItemPile::ItemPile() : font(fw::Font::load(FontFile)), image(ImageSize.x, ImageS
     image.load(0, 0, File);
 }
 
-ItemPile::Placed ItemPile::place(Item& item) {
+ItemPile::Placed ItemPile::place(const Item& item) {
     const Vec2 center(Range.x + item.x() * Range.w, Range.y + item.y() * Range.h);
     return {center, center.y + Size.y / 2, std::to_string(item.int_quality())};
 }
 
 void ItemPile::update(const std::vector<Item>& record_items, double new_cat_y) {
-    std::vector<Item> copies = record_items;
-    std::vector<double> ys;
-    for (Item& item : copies) ys.push_back(item.y());
-    std::vector<std::size_t> order(copies.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&ys](std::size_t a, std::size_t b) { return ys[a] < ys[b]; });
-    std::vector<Item> sorted;
+    // Asking the record's own items fills their position cache, which their copies (here and
+    // in the care record's steps) carry along: each position is worked out once, not per frame.
     placed.clear();
-    for (std::size_t i : order) {
-        placed.push_back(place(copies[i]));
-        sorted.push_back(copies[i]);
+    for (const Item& item : record_items) {
+        item.x();
+        item.y();
     }
+    std::vector<Item> sorted = record_items;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Item& a, const Item& b) { return a.y() < b.y(); });
+    for (const Item& item : sorted) placed.push_back(place(item));
     items = std::move(sorted);
     cat_y = new_cat_y;
 }

@@ -29,7 +29,7 @@ public:
 
     ItemPile();
 
-    static Placed place(Item& item);
+    static Placed place(const Item& item);
 
     void update(const std::vector<Item>& record_items, double new_cat_y);
     void show_behind() const { _show(false); }
