@@ -23,7 +23,7 @@ expect_failure() {
     echo "FAIL $name: exit $status, stderr:"; cat "$work/err"
     failed=1
   else
-    echo "ok   $name: $lines"
+    echo "== ok $name: $lines"
   fi
 }
 

@@ -107,4 +107,4 @@ status=0
 grep -q 'images/cat_body.png' "$work/missing.err" || fail "the error line does not name the file"
 [ "$(wc -l <"$work/missing.err" | tr -d ' ')" -le 12 ] || fail "the error is more than a line"
 
-echo "desktop end to end: ok"
+echo "== desktop end to end: ok"
