@@ -112,7 +112,4 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PURRHOLM_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build[^/]*/" "/test-logs/" "/node_modules/"
-                              "/tools/out/")
 include(CPack)
