@@ -7,10 +7,10 @@ white muzzle, all inside a plum outline that holds on light and dark panels alik
 """
 from .kit import Canvas
 
-LEGEND = {"k": "ink", "d": "grey0", "g": "grey1", "l": "grey2", "w": "white", "p": "pink",
+LEGEND = {"k": "ink", "d": "grey0", "g": "grey1", "w": "white", "p": "pink",
           "P": "rose", "e": "green2", "E": "green1", "h": "white"}
 
-# Left halves; the right half is the mirror image. "Eye glints" below break the symmetry.
+# Left halves; each right half is the mirror image, so the glints sit on the inner side of both eyes.
 HALF_16 = [
     "........",
     ".kk.....",
