@@ -10,7 +10,7 @@ from .kit import Canvas
 LEGEND = {"k": "ink", "d": "grey0", "g": "grey1", "w": "white", "p": "pink",
           "P": "rose", "e": "green2", "E": "green1", "h": "white"}
 
-# Left halves; each right half is the mirror image, so the glints sit on the inner side of both eyes.
+# Left halves; each right half is the mirror image, so both glints sit on the inner side.
 HALF_16 = [
     "........",
     ".kk.....",
