@@ -72,12 +72,9 @@ install(FILES ${packaging_dir}/${PURRHOLM_APP_ID}.desktop
 install(FILES ${packaging_dir}/${PURRHOLM_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo COMPONENT data)
 foreach(size ${PURRHOLM_ICON_SIZES})
-  set(icon ${CMAKE_SOURCE_DIR}/icons/purrholm-${size}.png)
-  if(EXISTS ${icon})
-    install(FILES ${icon}
-            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps
-            RENAME ${PURRHOLM_APP_ID}.png COMPONENT data)
-  endif()
+  install(FILES ${CMAKE_SOURCE_DIR}/icons/purrholm-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${PURRHOLM_APP_ID}.png COMPONENT data)
 endforeach()
 install(FILES ${compressed_dir}/purrholm.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6
         COMPONENT data)

@@ -172,6 +172,30 @@ appstreamcli validate-tree --no-net "$root" >"$work/tree.out" ||
   { cat "$work/tree.out"; fail "appstreamcli validate-tree"; }
 play unpacked "$root/usr/games/purrholm"
 
+echo "start the unpacked copy from its menu entry"
+desktop=$root/usr/share/applications/$app_id.desktop
+key() { sed -n "s/^$1=//p" "$desktop"; }
+icon=$(key Icon)
+for size in $icon_sizes; do
+  [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] ||
+    fail "the launcher's icon $icon has no ${size}x${size} file"
+done
+mkdir -p "$work/launched-data"
+(cd / && PATH=$root/usr/games:$PATH XDG_DATA_HOME=$work/launched-data gio launch "$desktop") \
+  >"$work/launched.out" 2>"$work/launched.err" || fail "gio launch failed"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | head -n 1) ||
+  fail "launched: no window"
+pid=$(xdotool getwindowpid "$window")
+[ "$(readlink "/proc/$pid/exe")" = "$root/usr/games/purrholm" ] || fail "launched another program"
+xprop -id "$window" WM_CLASS | grep -q "= \"$(key StartupWMClass)\", " ||
+  fail "the window's WM_CLASS ($(xprop -id "$window" WM_CLASS)) is not the launcher's StartupWMClass"
+wait_for 10 grep -q '"elapsed_time": 0' "$work/launched-data/Tovrane/Purrholm/savedata_0" ||
+  fail "launched: no first-start save"
+kill -TERM "$pid"
+wait_for 10 gone "$pid" || fail "launched: did not end on SIGTERM"
+pid=""
+echo "== menu entry: starts the program, icon $icon in every size, window class $(key StartupWMClass)"
+
 echo "lintian"
 lintian --info "$deb" >"$work/lintian.out" 2>"$work/lintian.err" || true
 cat "$work/lintian.out"
