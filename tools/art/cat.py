@@ -370,7 +370,7 @@ def _book(c, turning):
 
 # The reading spot is over the sofa's right arm, so the reader sits on the arm's flat top
 # (screen row 163, pose-cell row 117 at the spot's y of 110) with its tail hanging over the
-# front; the arm is centred 8.5 px right of the spot.
+# front; the arm is centred about 8 px right of the spot.
 ARM_SEAT = (56, 120)   # where the reading cat's axis meets the arm, in pose-cell pixels
 
 

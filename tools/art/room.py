@@ -349,7 +349,7 @@ def _sofa(c):
     c.paste(back)
 
 
-ARM_TOP = 163  # the arm's top surface, where the reading cat sits; the scroll below it
+ARM_TOP = 163  # the arm's flat top; the reading cat sits on it (cat.ARM_SEAT)
 
 
 def _sofa_arm(c):
