@@ -282,6 +282,24 @@ TEST(Images, TitleKeepsThePlaceOfTheVersionTextPlain) {
     EXPECT_EQ(colors.size(), 1u);
 }
 
+// The night sky around the moon is dithered from its dark blue toward purple; a patch of flat
+// dark blue there is a shape painted in the sky's colour, such as the moon's bite.
+TEST(Images, TitleSkyAroundTheMoonHasNoFlatPatch) {
+    const Png title = read_png("images/title.png");
+    const std::uint32_t sky_blue = 0x37405FFF;
+    const Rect around_the_moon{240, 16, 64, 48};
+    int flat = 0;
+    for (int y = around_the_moon.y; y < around_the_moon.y + around_the_moon.h; y += 4)
+        for (int x = around_the_moon.x; x < around_the_moon.x + around_the_moon.w; x += 4) {
+            bool all_blue = true;
+            for (int dy = 0; dy < 4; ++dy)
+                for (int dx = 0; dx < 4; ++dx)
+                    all_blue = all_blue && title.pixel(x + dx, y + dy) == sky_blue;
+            flat += all_blue;
+        }
+    EXPECT_EQ(flat, 0);
+}
+
 // The item pile sorts an item around the cat by its cell's bottom row, so the picture must
 // stand on that row: a base higher up would be drawn over a cat standing in front of it.
 TEST(Images, ItemStandsOnTheBottomRowOfItsCell) {
