@@ -7,6 +7,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -282,14 +283,80 @@ TEST(Images, TitleKeepsThePlaceOfTheVersionTextPlain) {
     EXPECT_EQ(colors.size(), 1u);
 }
 
-TEST(Images, ItemLeavesItsLabelAreaClear) {
+// The night sky around the moon is dithered from its dark blue toward purple; a patch of flat
+// dark blue there is a shape painted in the sky's colour, such as the moon's bite.
+TEST(Images, TitleSkyAroundTheMoonHasNoFlatPatch) {
+    const Png title = read_png("images/title.png");
+    const std::uint32_t sky_blue = 0x37405FFF;
+    const Rect around_the_moon{240, 16, 64, 48};
+    int flat = 0;
+    for (int y = around_the_moon.y; y < around_the_moon.y + around_the_moon.h; y += 4)
+        for (int x = around_the_moon.x; x < around_the_moon.x + around_the_moon.w; x += 4) {
+            bool all_blue = true;
+            for (int dy = 0; dy < 4; ++dy)
+                for (int dx = 0; dx < 4; ++dx)
+                    all_blue = all_blue && title.pixel(x + dx, y + dy) == sky_blue;
+            flat += all_blue;
+        }
+    EXPECT_EQ(flat, 0);
+}
+
+// The item pile sorts an item around the cat by its cell's bottom row, so the picture must
+// stand on that row: a base higher up would be drawn over a cat standing in front of it.
+TEST(Images, ItemStandsOnTheBottomRowOfItsCell) {
     const Png item = read_png("images/item.png");
-    // A label of up to three digits is drawn 5 px left of and 10 px below the centre.
-    int covered = 0;
-    for (int y = 35; y < 44; ++y)
-        for (int x = 18; x < 42; ++x) covered += item.opaque(x, y);
-    EXPECT_EQ(covered, 0);
-    EXPECT_TRUE(item.opaque(24, 24));
+    int lowest = -1;
+    for (int y = 0; y < item.height; ++y)
+        for (int x = 0; x < item.width; ++x)
+            if (item.opaque(x, y)) lowest = y;
+    EXPECT_EQ(lowest, item.height - 1);
+}
+
+// WCAG contrast ratio of two 0xRRGGBB colours, 1 to 21.
+double contrast(std::uint32_t a, std::uint32_t b) {
+    const auto luminance = [](std::uint32_t c) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double v = ((c >> (16 - 8 * i)) & 0xFF) / 255.0;
+            sum += weights[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The quality label is drawn 5 px left of and 10 px below the centre in ItemFg, outlined in
+// ItemBg one pixel up and below; over the picture it needs a ground that both stand out on.
+TEST(Images, ItemLabelFallsOnAGroundItStandsOutOn) {
+    const Png item = read_png("images/item.png");
+    const std::uint32_t item_bg = 0xA7FBFF, item_fg = 0xD25E7F;
+    const Rect two_digits{18, 34, 16, 10};  // ink and outline of a label such as "52"
+    int weak = 0;
+    for (int y = two_digits.y; y < two_digits.y + two_digits.h; ++y)
+        for (int x = two_digits.x; x < two_digits.x + two_digits.w; ++x) {
+            const std::uint32_t ground = item.pixel(x, y) >> 8;
+            if (!item.opaque(x, y) || contrast(ground, item_fg) < 3 ||
+                contrast(ground, item_bg) < 3)
+                ++weak;
+        }
+    EXPECT_EQ(weak, 0);
+}
+
+// The icons must keep off the badge's border: the ring just inside it is one plain colour.
+TEST(Images, HelpBadgeIconsKeepClearOfItsBorder) {
+    const Png badge = read_png("images/mini_help.png");
+    std::set<std::uint32_t> ring;
+    for (int x = 1; x < badge.width - 1; ++x) {
+        ring.insert(badge.pixel(x, 1));
+        ring.insert(badge.pixel(x, badge.height - 2));
+    }
+    for (int y = 1; y < badge.height - 1; ++y) {
+        ring.insert(badge.pixel(1, y));
+        ring.insert(badge.pixel(badge.width - 2, y));
+    }
+    EXPECT_EQ(ring.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------
