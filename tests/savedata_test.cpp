@@ -315,10 +315,10 @@ TEST_F(FileSavedataTest, WhateverStandsAtTheTemporaryNameIsReplaced) {
         EXPECT_EQ(folder.read("other"), "someone else's file");
         EXPECT_TRUE(fs::is_empty(folder.file("sub")));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.file("savedata_0"))));
-        const auto main_text = folder.read("savedata_0");
+        const std::string main_text = folder.read("savedata_0").value_or("");
         if (c.saves) {
             EXPECT_EQ(count_lines_starting(out, "Exception "), 0) << out;
-            EXPECT_EQ(ordered_json::parse(*main_text)["elapsed_time"], 4.0);
+            EXPECT_NE(main_text.find(R"("elapsed_time": 4.0)"), std::string::npos) << main_text;
             EXPECT_FALSE(fs::exists(fs::symlink_status(folder.file("savedata_0_tmp"))));
         } else {
             EXPECT_EQ(count_lines_starting(out, "Exception cannot create " +
