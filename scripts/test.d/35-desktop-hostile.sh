@@ -22,7 +22,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  for log in "$work"/*.out "$work"/*.err; do [ -e "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }; done
+  for log in "$work"/*/Tovrane/Purrholm/savedata_0 "$work"/*.out "$work"/*.err; do [ -e "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }; done
   exit 1
 }
 
@@ -48,14 +48,20 @@ game_window() {
   timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | tail -n 1
 }
 
-# Presses the caldron (logical 150, 200; the window shows the screen at scale 2) and waits for
-# the save that the press writes.
-press_caldron() {
-  local window=$1 data=$2
-  xdotool mousemove --window "$window" 300 400 mousedown 1
-  wait_for 10 save_has "$data" '"stt": 1,' || fail "$data: the press on the caldron was not saved"
+# Presses a piece of furniture at logical point (x, y) (the window shows the screen at scale 2)
+# until the save shows the activity that the piece starts. A release and a press that fall into
+# one frame are one held button to the game, so each try lets go first, for a tenth of a second
+# as a player's hand would, and the try is repeated while the deadline allows.
+press() {
+  local window=$1 data=$2 x=$3 y=$4 stt=$5 deadline=$((SECONDS + 20))
+  xdotool mousemove --window "$window" $((2 * x)) $((2 * y))
+  until xdotool mouseup 1 sleep 0.1 mousedown 1 && wait_for 2 save_has "$data" "\"stt\": $stt,"; do
+    [ $SECONDS -lt $deadline ] || fail "$data: the press at $x, $y was not saved"
+  done
   xdotool mouseup 1
 }
+press_caldron() { press "$1" "$2" 150 200 1; }
+press_sofa() { press "$1" "$2" 40 150 2; }
 
 # Ends a game with SIGTERM and requires a prompt, clean end.
 stop() {
@@ -103,8 +109,7 @@ wait_for 20 gone "$reader" || fail "piped: head did not stop after two lines"
 [ "$(wc -l <"$work/head.out")" -eq 2 ] || fail "piped: head did not get two lines"
 press_caldron "$window" "$data"
 # The press writes several lines into the closed pipe; the game must still be there after them.
-xdotool mousemove --window "$window" 160 400 mousedown 1 mouseup 1  # the sofa
-wait_for 10 save_has "$data" '"stt": 2,' || fail "piped: the second press was not saved"
+press_sofa "$window" "$data"
 alive "$pid" || fail "piped: the game ended after its output was closed"
 stop "$pid"
 echo "== ok piped into head -n 2: two lines read, game kept running and saving, clean end"
