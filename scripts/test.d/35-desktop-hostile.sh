@@ -90,6 +90,9 @@ for streams in "stdout" "stdin stdout stderr"; do
   press_caldron "$window" "$data"
   alive "$pid" || fail "$data: the game ended after the press"
   stop "$pid"
+  # Log lines must not have gone into a file that took a closed descriptor's number.
+  lock=$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0.lock
+  [ -e "$lock" ] && [ ! -s "$lock" ] || fail "$data: the lock file is missing or was written to"
   echo "== ok closed $streams: window, first-start save, press saved, clean end"
 done
 
