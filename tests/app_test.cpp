@@ -65,8 +65,17 @@ TEST_F(AppTest, StoredStartTimeOfZeroIsAFirstStart) {
 TEST(AppUnrestorableSaveTest, IsKeptAsideAndNothingOfItReturns) {
     const char* const start_times[] = {
         nullptr,  // no start_time at all
-        "0",      "0.0",         "-5",  "-1e300",         "null",          "false",
-        "true",   "\"1712000000\"", "[1712000000]", "{\"t\": 1712000000}", "1e308",
+        "0",
+        "0.0",
+        "-5",
+        "-1e300",
+        "null",
+        "false",
+        "true",
+        "\"1712000000\"",
+        "[1712000000]",
+        "{\"t\": 1712000000}",
+        "1e308",
         "253402300800",  // the first second of the year 10000
     };
     const std::string rest =

@@ -37,9 +37,10 @@ std::string chunk(const std::string& type, const std::string& data) {
 // A well-formed PNG header announcing a picture of the given size, with no pixel data behind
 // it: whatever reads it has to decide from the header alone.
 void write_png_header_only(const std::string& path, std::uint32_t width, std::uint32_t height) {
-    const std::string ihdr = big_endian(width) + big_endian(height) + std::string("\x08\x00\x00\x00\x00", 5);
-    std::ofstream(path, std::ios::binary)
-        << "\x89PNG\r\n\x1a\n" << chunk("IHDR", ihdr) << chunk("IEND", "");
+    const std::string ihdr =
+        big_endian(width) + big_endian(height) + std::string("\x08\x00\x00\x00\x00", 5);
+    std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n"
+                                          << chunk("IHDR", ihdr) << chunk("IEND", "");
 }
 
 void write_grey_png(const std::string& path, int width, int height) {

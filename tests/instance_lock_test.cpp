@@ -62,9 +62,11 @@ TEST(InstanceLockTest, NoLockFromAnythingButAFileOfItsOwn) {
         const char* what;
         std::function<void(const TempDir&, const std::string&)> put;
     } cases[] = {
-        {"missing folder", [](const TempDir& d, const std::string&) { fs::remove_all(d.file("")); }},
+        {"missing folder",
+         [](const TempDir& d, const std::string&) { fs::remove_all(d.file("")); }},
         {"folder", [](const TempDir&, const std::string& p) { fs::create_directory(p); }},
-        {"FIFO", [](const TempDir&, const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"FIFO",
+         [](const TempDir&, const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
         {"link",
          [](const TempDir& d, const std::string& p) {
              d.write("elsewhere", "");

@@ -1,7 +1,6 @@
 #include "savedata.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -289,7 +288,8 @@ TEST_F(FileSavedataTest, WhateverStandsAtTheTemporaryNameIsReplaced) {
         {"link to a folder",
          [](const TempDir& d) { fs::create_symlink(d.file("sub"), d.file("savedata_0_tmp")); },
          true},
-        {"FIFO", [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("savedata_0_tmp").c_str(), 0644), 0); },
+        {"FIFO",
+         [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("savedata_0_tmp").c_str(), 0644), 0); },
          true},
         {"read-only file",
          [](const TempDir& d) {
@@ -321,8 +321,8 @@ TEST_F(FileSavedataTest, WhateverStandsAtTheTemporaryNameIsReplaced) {
             EXPECT_NE(main_text.find(R"("elapsed_time": 4.0)"), std::string::npos) << main_text;
             EXPECT_FALSE(fs::exists(fs::symlink_status(folder.file("savedata_0_tmp"))));
         } else {
-            EXPECT_EQ(count_lines_starting(out, "Exception cannot create " +
-                                                    folder.file("savedata_0_tmp")),
+            EXPECT_EQ(count_lines_starting(
+                          out, "Exception cannot create " + folder.file("savedata_0_tmp")),
                       1)
                 << out;
             EXPECT_EQ(main_text, stored);

@@ -53,7 +53,8 @@ std::string read_asset_file(const std::string& path, const std::string& kind,
         if (n == 0) return bytes;
         bytes.append(buf, static_cast<std::size_t>(n));
         // The file may grow while it is read.
-        if (bytes.size() > max_size) throw fail("larger than " + std::to_string(max_size) + " bytes");
+        if (bytes.size() > max_size)
+            throw fail("larger than " + std::to_string(max_size) + " bytes");
     }
 }
 

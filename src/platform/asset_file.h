@@ -10,7 +10,6 @@ namespace fw {
 
 // The file's bytes. Throws AssetError "cannot read <kind> <path>: <reason>" when the file is
 // missing, is not a regular file, holds more than max_size bytes or cannot be read.
-std::string read_asset_file(const std::string& path, const std::string& kind,
-                            std::size_t max_size);
+std::string read_asset_file(const std::string& path, const std::string& kind, std::size_t max_size);
 
 }  // namespace fw
