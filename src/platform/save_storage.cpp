@@ -112,8 +112,8 @@ void rename_file(const std::string& from, const std::string& to) {
 }
 
 // The temporary name is ours alone. A link, a FIFO or a stray file there goes, so that the write
-// can neither follow a link nor wait for a reader; a folder stays, and the create reports it.
-// Whatever still stands in the way makes the exclusive create fail, with the reason.
+// can neither follow a link nor wait for a reader. A folder stays, and the exclusive create that
+// follows reports it, as it does whatever else keeps the name taken.
 void clear_temporary(const std::string& path) {
     ::unlink(path.c_str());
 }

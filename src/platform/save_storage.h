@@ -29,8 +29,9 @@ class SaveStorage {
     };
 
     // Called before a write would replace stored copies that cannot be restored: keeps the copy
-    // that the last read found, and the other copy when it holds something else, each under a
-    // new name. Throws std::exception on failure; a later call keeps what this one could not.
+    // that the last read found, and the other copy when it may hold another document, each
+    // under a new name. Throws std::exception on failure; a later call keeps what this one could
+    // not.
     virtual KeptCopies set_aside_stored() = 0;
 };
 
