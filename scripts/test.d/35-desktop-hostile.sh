@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The desktop program in a hostile process environment, played under a virtual X server:
-# started with standard streams closed, piped into a reader that stops after two lines, and
-# started a second time on a save that a running copy holds.
+# started with standard streams closed, piped into a reader that stops after two lines, with a
+# folder where its lock file goes, and started a second time on a save that a running copy holds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -117,6 +117,21 @@ alive "$pid" || fail "piped: the game ended after its output was closed"
 stop "$pid"
 echo "== ok piped into head -n 2: two lines read, game kept running and saving, clean end"
 
+# A lock that cannot be had at all (a folder stands at its name) is reported, and the game is
+# played and saved all the same.
+data=unlockable
+export XDG_DATA_HOME=$work/$data
+mkdir -p "$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0.lock"
+"$program" >"$work/unlockable.out" 2>&1 &
+pid=$!
+pids+=("$pid")
+window=$(game_window) || fail "unlockable: no window"
+press_caldron "$window" "$data"
+grep -q '^Exception cannot open .*savedata_0.lock' "$work/unlockable.out" ||
+  fail "unlockable: no line about the lock"
+stop "$pid"
+echo "== ok lock file replaced by a folder: reported, game played and saved"
+
 # A second copy on a save that a running copy holds says so in one line and leaves before it
 # opens a window; the first copy's save is left alone.
 data=shared
@@ -140,7 +155,8 @@ grep -q '^\(load\|save\):' "$work/second.out" && fail "second copy: touched the 
 press_caldron "$window" "$data"
 echo "== ok second copy: '$lines', status 1, no window, save untouched"
 
-# The lock goes with the process, however it ends.
+# The lock goes with the process, however it ends: a copy on the same save starts once the
+# holder has been killed.
 kill -KILL "$first"
 wait "$first" 2>/dev/null || true
 "$program" >"$work/third.out" 2>&1 &
