@@ -7,6 +7,7 @@
 #include "game.h"
 #include "platform/framework.h"
 #include "platform/sdl/asset_folder.h"
+#include "platform/sdl/process_setup.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -18,14 +19,16 @@ void on_stop_signal(int) {
 }  // namespace
 
 int main() {
-    // Progress lines reach a pipe or a log file as they are written.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::cout << std::unitbuf;
+    desktop::prepare_process();
     std::signal(SIGINT, on_stop_signal);
     std::signal(SIGTERM, on_stop_signal);
     try {
         fw::enter_asset_folder();
         fw::set_backend(std::make_unique<fw::SdlBackend>());
+        if (!desktop::claim_save()) {  // before a window opens
+            fw::reset();
+            return 1;
+        }
         const int status = run_game();
         fw::reset();
         return status;
