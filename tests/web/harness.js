@@ -18,7 +18,8 @@ const ChromiumArgs = [
 
 const MainKey = 'purrholm_savedata_0';
 const TmpKey = 'purrholm_savedata_0_tmp';
-const CanvasScale = 2;
+const ScreenWidth = 320;
+const ScreenHeight = 240;
 const DefaultTimeoutMs = 20000;
 const PollIntervalMs = 25;
 // The title card covers the first 225 frames of every run.
@@ -54,19 +55,16 @@ class WebHarness {
 
   // A game in a context of its own, so that its localStorage starts empty. `beforeLoad` runs
   // in the page before the game's scripts, at every navigation; `prepare` gets the browser
-  // context before the first one. Unless told otherwise, waits for the first drawn frame.
-  async open({ beforeLoad, beforeLoadArg, prepare, waitForFrame = true } = {}) {
-    const context = await this.browser.newContext({ viewport: { width: 800, height: 600 } });
+  // context before the first one; `contextOptions` are Playwright's (viewport, touch...);
+  // `server` serves instead of the harness's own. Unless told otherwise, waits for the first
+  // drawn frame.
+  async open({ beforeLoad, beforeLoadArg, prepare, contextOptions, server, waitForFrame = true } = {}) {
+    const context = await this.browser.newContext({ viewport: { width: 800, height: 600 }, ...contextOptions });
     await context.addInitScript(recordLogFrames);
     if (beforeLoad) await context.addInitScript(beforeLoad, beforeLoadArg);
     if (prepare) await prepare(context);
-    const page = await context.newPage();
-    const game = new GamePage(context, page, this.server.url);
-    if (waitForFrame) {
-      await game.load();
-    } else {
-      await page.goto(this.server.url);
-    }
+    const game = await GamePage.openIn(context, (server || this.server).url, { waitForFrame });
+    game.ownsContext = true;
     return game;
   }
 }
@@ -84,10 +82,22 @@ function recordLogFrames() {
 }
 
 class GamePage {
+  // A new page (a tab) in the context, on the game's address.
+  static async openIn(context, url, { waitForFrame = true } = {}) {
+    const game = new GamePage(context, await context.newPage(), url);
+    if (waitForFrame) {
+      await game.load();
+    } else {
+      await game.page.goto(url);
+    }
+    return game;
+  }
+
   constructor(context, page, url) {
     this.context = context;
     this.page = page;
     this.url = url;
+    this.ownsContext = false;
     this.pageErrors = [];
     this.consoleMessages = [];
     page.on('pageerror', (error) => this.pageErrors.push(error.message));
@@ -104,8 +114,17 @@ class GamePage {
     await this.waitForPresents(1);
   }
 
+  // Another tab on the same game, sharing this one's storage.
+  openAnotherTab(options) {
+    return GamePage.openIn(this.context, this.url, options);
+  }
+
   async close() {
-    await this.context.close();
+    if (this.ownsContext) {
+      await this.context.close();
+    } else {
+      await this.page.close();
+    }
   }
 
   stats() {
@@ -181,9 +200,33 @@ class GamePage {
     });
   }
 
+  // Where the canvas shows: its box in CSS pixels and the device pixel ratio.
+  canvasBox() {
+    return this.page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return { x: box.x, y: box.y, width: box.width, height: box.height, ratio: window.devicePixelRatio };
+    });
+  }
+
+  // The page position of the middle of a logical screen pixel, at whatever size it shows.
+  async pagePoint(x, y) {
+    const box = await this.canvasBox();
+    return {
+      x: box.x + (x + 0.5) * box.width / ScreenWidth,
+      y: box.y + (y + 0.5) * box.height / ScreenHeight,
+    };
+  }
+
   // A click at a logical screen pixel, as the player's mouse would make it.
-  clickLogical(x, y) {
-    return this.page.locator('#canvas').click({ position: { x: x * CanvasScale, y: y * CanvasScale } });
+  async clickLogical(x, y) {
+    const point = await this.pagePoint(x, y);
+    await this.page.mouse.click(point.x, point.y);
+  }
+
+  // A tap at a logical screen pixel, as a finger would make it (needs a context with touch).
+  async tapLogical(x, y) {
+    const point = await this.pagePoint(x, y);
+    await this.page.touchscreen.tap(point.x, point.y);
   }
 
   // Colours of a logical screen rectangle, one 0xRRGGBB number per pixel, row by row.
@@ -195,6 +238,32 @@ class GamePage {
       for (let i = 0; i < data.length; i += 4) out.push((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
       return out;
     }, [x, y, width, height]);
+  }
+
+  // How many pixels of two PNG pictures of the same size differ by more than a trace of
+  // smoothing: decoded by the browser itself.
+  differingPixels(pngA, pngB) {
+    return this.page.evaluate(async (pictures) => {
+      const decode = async (data) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${data}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        return context.getImageData(0, 0, image.width, image.height).data;
+      };
+      const [a, b] = await Promise.all(pictures.map(decode));
+      if (a.length !== b.length) return Infinity;
+      let differing = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        const distance = Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]);
+        if (distance > 24) differing++;
+      }
+      return differing;
+    }, [pngA.toString('base64'), pngB.toString('base64')]);
   }
 
   screenshot(name) {
@@ -212,6 +281,7 @@ function packedFile(name) {
 }
 
 module.exports = {
-  packedFile,
-  WebHarness, GamePage, pollUntil, MainKey, TmpKey, DistDir, ArtifactDir, FramesUnderTitle,
+  packedFile, startStaticServer,
+  WebHarness, GamePage, pollUntil, MainKey, TmpKey, DistDir, ArtifactDir, RepoRoot, FramesUnderTitle,
+  ScreenWidth, ScreenHeight,
 };
