@@ -8,9 +8,10 @@
   const SaveLockName = 'purrholm_savedata_0';
   // A reloading tab's old page gives the save up within this time.
   const ReloadWaitMs = 2000;
-  // Where the Web Locks API is missing, tabs ask each other over a channel and wait this long
-  // for an answer.
+  // Where the Web Locks API is missing, tabs ask each other over a channel, wait this long for
+  // an answer, and a waiting tab asks again this often.
   const ChannelAnswerMs = 250;
+  const ChannelAskAgainMs = 2000;
   const WorkerFile = 'service_worker.js';
 
   const canvas = document.getElementById('canvas');
@@ -228,7 +229,8 @@
   }
 
   // Without Web Locks: a tab asks the others and plays unless one answers that it plays (or
-  // asked first). A tab that plays says so when it goes away, and waiting tabs ask again.
+  // asked first). A tab that plays says so when it goes away; waiting tabs ask again then, and
+  // every little while in case the playing tab went without a word.
   function claimSaveWithChannel() {
     const channel = new BroadcastChannel(SaveLockName);
     const me = { id: Math.random(), at: 0 };
@@ -252,6 +254,9 @@
       } else if (data.type === 'taken' && state === 'asking') {
         state = 'waiting';
         showPlayingElsewhere();
+        setTimeout(() => {
+          if (state === 'waiting') ask();
+        }, ChannelAskAgainMs);
       } else if (data.type === 'released' && state === 'waiting') {
         ask();
       }

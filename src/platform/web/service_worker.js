@@ -12,10 +12,19 @@ const BuildFileNames = new Set(Build.files.map((file) => file.name));
 // A file that does not match its hash (the server was mid-update) fails the install, and the
 // browser keeps the previous build and tries again later.
 self.addEventListener('install', (event) => {
+  event.waitUntil(keepBuildFiles());
+});
+
+async function keepBuildFiles() {
   const requests = Build.files.map(
     ({ name, integrity }) => new Request(name, { integrity, cache: 'no-cache' }));
-  event.waitUntil(caches.open(CacheName).then((cache) => cache.addAll(requests)));
-});
+  try {
+    await (await caches.open(CacheName)).addAll(requests);
+  } catch (error) {
+    await caches.delete(CacheName);
+    throw error;
+  }
+}
 
 // The page says when it has all it needs; until then a new build waits.
 self.addEventListener('message', (event) => {
