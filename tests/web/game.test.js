@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const { WebHarness, pollUntil, packedFile, MainKey, TmpKey } = require('./harness');
 
 const Caldron = { x: 165, y: 200 };
-const StateKind = { Idle: 0, Synthesizing: 1, Reading: 3, Cleaning: 4 };
+const StateKind = { Idle: 0, Synthesizing: 1, Sleeping: 2, Reading: 3 };
 // The head of a cat standing at the caldron, left of where the face close-up shows.
 const CatAtCaldron = { x: 140, y: 140, width: 28, height: 45 };
 
@@ -200,14 +200,14 @@ describe('input roles', () => {
     });
   }
 
-  // The stick leans, then the D-pad steps right and A presses. From the cursor that was never
-  // set, a step left by the stick makes that the caldron, a step right the desk, and no step
-  // the broom.
+  // The stick leans, then the D-pad steps left and A presses. From the cursor that was never
+  // set, a step left by the stick makes that the sofa, a step right the caldron, and no step
+  // the bookshelf.
   const stickCases = [
-    { axis: -0.51, pressed: 'the caldron', stt: StateKind.Synthesizing },
-    { axis: -0.5, pressed: 'the broom', stt: StateKind.Cleaning },
-    { axis: 0.5, pressed: 'the broom', stt: StateKind.Cleaning },
-    { axis: 0.51, pressed: 'the desk', stt: StateKind.Idle },
+    { axis: -0.51, pressed: 'the sofa', stt: StateKind.Sleeping },
+    { axis: -0.5, pressed: 'the bookshelf', stt: StateKind.Reading },
+    { axis: 0.5, pressed: 'the bookshelf', stt: StateKind.Reading },
+    { axis: 0.51, pressed: 'the caldron', stt: StateKind.Synthesizing },
   ];
   for (const { axis, pressed, stt } of stickCases) {
     test(`gamepad 1: the left stick at ${axis} ${Math.abs(axis) > 0.5 ? 'steps' : 'does not step'} the cursor`, async () => {
@@ -215,7 +215,7 @@ describe('input roles', () => {
         await game.waitForFrames(12);
         await holdPad(game, { axis });
         await game.waitForMoreFrames(10);
-        await holdPad(game, { button: PadButton.Right });
+        await holdPad(game, { button: PadButton.Left });
         await holdPad(game, { button: PadButton.A });
         await game.waitForDocument(`a press of ${pressed} (stt ${stt})`,
           (d) => d.state_params && d.state_params.stt === stt);

@@ -35,9 +35,13 @@ async function withGame(options, scenario) {
   }
 }
 
-function waitForStt(game, stt) {
-  return game.waitForDocument(`stt ${stt} in the stored document`,
-    (doc) => doc.state_params && doc.state_params.stt === stt);
+// Waits for a press to be saved, then for the frames that see the mouse let go: a press in the
+// very next frame would look like a drag from one piece to the other.
+async function waitForStt(game, stt) {
+  const doc = await game.waitForDocument(`stt ${stt} in the stored document`,
+    (d) => d.state_params && d.state_params.stt === stt);
+  await game.waitForMoreFrames(2);
+  return doc;
 }
 
 function noticeShown(game) {
