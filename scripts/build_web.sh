@@ -17,6 +17,8 @@ headers="$(cd "$dir" && pwd)/headers"
 mkdir -p "$headers"
 ln -sfn /usr/include/nlohmann "$headers/nlohmann"
 
-emcmake cmake -S . -B "$dir" -DPURRHOLM_WERROR=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
+# Optimised for speed: the start-up (PNG decoding, the palette) takes a third less time than
+# when optimised for size, for some 75 KiB more WebAssembly.
+emcmake cmake -S . -B "$dir" -DPURRHOLM_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
   -DPURRHOLM_STB_DIR=/usr/include/stb -DPURRHOLM_JSON_DIR="$headers" "$@" >/dev/null
 cmake --build "$dir" -j 2 --target purrholm_dist

@@ -153,6 +153,9 @@
     },
     onRuntimeInitialized() {
       performance.mark('purrholm-runtime-ready');
+    },
+    // The page has all it needs once it shows a frame; only then may the worker fetch.
+    onFirstFrame() {
       keepOfflineCopy();
     },
     onAbort() {
@@ -185,6 +188,7 @@
   function startGame() {
     if (started) return;
     started = true;
+    performance.mark('purrholm-save-claimed');
     elsewhereNotice.hidden = true;
     status.loading = true;
     showStatus();

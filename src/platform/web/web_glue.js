@@ -1,7 +1,8 @@
 // The page side of the browser backend: the canvas, pointer events, Web Audio, localStorage
 // and the frame loop on animation frames. Everything the C++ side calls here is declared in
 // web_backend.cpp and local_storage.cpp. The page (page.js) talks to it through Module:
-// Module.muted, Module.fitCanvas() and Module.onSaveResult(error or null).
+// Module.muted, Module.fitCanvas(), Module.onFirstFrame() and Module.onSaveResult(error or
+// null).
 mergeInto(LibraryManager.library, {
   $purrholm: {
     canvas: null,
@@ -50,6 +51,7 @@ mergeInto(LibraryManager.library, {
     // clock, and none while the page is hidden. Game time follows the wall clock, so the first
     // frame after a hidden span plays that whole span at once.
     runFrames: function(fps, frame) {
+      performance.mark('purrholm-game-built');
       purrholm.loop = { period: 1000 / fps, due: 0, request: 0, frame: frame, stopped: false };
       document.addEventListener('visibilitychange', purrholm.onVisibilityChange);
       purrholm.requestFrame();
@@ -148,7 +150,10 @@ mergeInto(LibraryManager.library, {
     purrholm.context.putImageData(image, 0, 0);
     var stats = purrholm.stats;
     stats.presents++;
-    if (stats.firstPresentMs === null) stats.firstPresentMs = performance.now();
+    if (stats.firstPresentMs === null) {
+      stats.firstPresentMs = performance.now();
+      if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
+    }
   },
 
   purrholm_canvas_rect__deps: ['$purrholm'],
@@ -208,6 +213,11 @@ mergeInto(LibraryManager.library, {
     addOnPostRun(function() {
       stackRestore(reserved);
     });
+  },
+
+  // Start-up milestones, for the measurements (tests/web/measure.js).
+  purrholm_mark: function(namePtr) {
+    performance.mark(UTF8ToString(namePtr));
   },
 
   purrholm_run_frames__deps: ['$purrholm', '$callUserCallback', '$getWasmTableEntry'],
