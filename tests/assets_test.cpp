@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef PURRHOLM_SOURCE_DIR
@@ -426,3 +427,126 @@ TEST(Fonts, OutlinedReadoutRowsTenPixelsApartDoNotTouch) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// icons: the window, the desktop launcher and the web app all take theirs from icons/.
+// Only 16 and 32 are drawn; every other size is a blow-up of one of them, pixel for pixel.
+
+namespace {
+
+struct ExpectedIcon {
+    int size;
+    int source;  // the drawn size it is blown up from
+};
+
+const ExpectedIcon kIcons[] = {{16, 16},  {32, 32},  {48, 16},  {64, 32},
+                               {128, 32}, {192, 32}, {256, 32}, {512, 32}};
+
+constexpr std::uint32_t kInk = 0x2B1E2E;
+constexpr std::size_t kMaxIconColors = 16;  // few flat colours read at a glance
+
+std::string icon_path(int size) {
+    return "icons/purrholm-" + std::to_string(size) + ".png";
+}
+
+// The pieces of opaque pixels along one row, as [first, last] columns.
+std::vector<std::pair<int, int>> opaque_runs(const Png& png, int y) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < png.width; ++x) {
+        if (!png.opaque(x, y)) continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+int top_opaque_row(const Png& png) {
+    for (int y = 0; y < png.height; ++y)
+        if (!opaque_runs(png, y).empty()) return y;
+    return -1;
+}
+
+}  // namespace
+
+TEST(Icons, EachIsAnEightBitRgbaPngOfItsSize) {
+    for (const ExpectedIcon& icon : kIcons) {
+        SCOPED_TRACE(icon_path(icon.size));
+        const std::string path = source_path(icon_path(icon.size));
+        int w = 0, h = 0, channels = 0;
+        ASSERT_TRUE(stbi_info(path.c_str(), &w, &h, &channels)) << stbi_failure_reason();
+        EXPECT_EQ(w, icon.size);
+        EXPECT_EQ(h, icon.size);
+        EXPECT_EQ(channels, 4);
+        EXPECT_FALSE(stbi_is_16_bit(path.c_str()));
+    }
+}
+
+TEST(Icons, HardEdgesAndAFewFlatColours) {
+    for (const ExpectedIcon& icon : kIcons) {
+        SCOPED_TRACE(icon_path(icon.size));
+        const Png png = read_png(icon_path(icon.size));
+        int partial = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x)
+                if (png.alpha(x, y) != 0 && png.alpha(x, y) != 255) ++partial;
+        EXPECT_EQ(partial, 0);
+        const std::set<std::uint32_t> colors = opaque_rgb(png);
+        EXPECT_GE(colors.size(), 4u);  // outline, fur, eyes, muzzle at the least
+        EXPECT_LE(colors.size(), kMaxIconColors);
+        EXPECT_EQ(colors.count(0x000000u), 0u);
+    }
+}
+
+TEST(Icons, LargerSizesAreNearestNeighbourBlowUpsOfTheirSource) {
+    for (const ExpectedIcon& icon : kIcons) {
+        if (icon.size == icon.source) continue;
+        SCOPED_TRACE(icon_path(icon.size));
+        ASSERT_EQ(icon.size % icon.source, 0);
+        const Png png = read_png(icon_path(icon.size));
+        const Png source = read_png(icon_path(icon.source));
+        ASSERT_EQ(png.width, icon.size);
+        ASSERT_EQ(source.width, icon.source);
+        const int factor = icon.size / icon.source;
+        int differing = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) {
+                const std::uint32_t want = source.pixel(x / factor, y / factor);
+                const std::uint32_t got = png.pixel(x, y);
+                // Clear pixels may keep any colour.
+                if ((want & 0xFF) == 0 ? (got & 0xFF) != 0 : got != want) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// The face must stand out on any panel: an outline all round, two ears on top, clear corners,
+// and the same shape on both sides.
+TEST(Icons, FaceIsOutlinedWithTwoEarsOnTop) {
+    for (const ExpectedIcon& icon : kIcons) {
+        SCOPED_TRACE(icon_path(icon.size));
+        const Png png = read_png(icon_path(icon.size));
+        ASSERT_EQ(png.width, icon.size);
+        const int n = icon.size;
+        int unoutlined = 0, asymmetric = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                if (png.opaque(x, y) != png.opaque(n - 1 - x, y)) ++asymmetric;
+                if (!png.opaque(x, y)) continue;
+                const bool at_edge = x == 0 || y == 0 || x == n - 1 || y == n - 1 ||
+                                     !png.opaque(x - 1, y) || !png.opaque(x + 1, y) ||
+                                     !png.opaque(x, y - 1) || !png.opaque(x, y + 1);
+                if (at_edge && (png.pixel(x, y) >> 8) != kInk) ++unoutlined;
+            }
+        EXPECT_EQ(unoutlined, 0);
+        EXPECT_EQ(asymmetric, 0);
+        const std::pair<int, int> corners[] = {{0, 0}, {n - 1, 0}, {0, n - 1}, {n - 1, n - 1}};
+        for (const auto& [x, y] : corners)
+            EXPECT_FALSE(png.opaque(x, y)) << "corner " << x << "," << y;
+        const std::vector<std::pair<int, int>> ears = opaque_runs(png, top_opaque_row(png));
+        ASSERT_EQ(ears.size(), 2u);
+        EXPECT_LT(ears[0].second, n / 2);
+        EXPECT_GE(ears[1].first, n / 2);
+    }
+}

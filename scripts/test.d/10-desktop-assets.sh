@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop program with a missing or broken asset: one line on stderr naming the file,
 # exit status 1, no crash. Runs the built program under Xvfb in a scratch folder.
+# Also checks the icons with pngcheck, as launchers and browsers read them with other decoders.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 program=$PWD/build/purrholm
@@ -48,5 +49,12 @@ expect_failure "missing images" '^purrholm: .*images/[^ ]+\.png'
 fresh_copy
 for f in "$work/run"/images/*.png; do head -c 60 "$f" >"$f.cut" && mv "$f.cut" "$f"; done
 expect_failure "truncated images" '^purrholm: .*images/[^ ]+\.png'
+
+if pngcheck -q icons/*.png >"$work/pngcheck" 2>&1; then
+  echo "== ok pngcheck: $(ls icons/*.png | wc -l) icons"
+else
+  echo "FAIL pngcheck on icons:"; cat "$work/pngcheck"
+  failed=1
+fi
 
 exit $failed

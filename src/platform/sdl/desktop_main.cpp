@@ -1,35 +1,18 @@
 // The desktop program: sets up the process, installs the SDL backend and runs the game.
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "game.h"
 #include "platform/framework.h"
+#include "platform/sdl/asset_folder.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 
 void on_stop_signal(int) {
     fw::quit();
-}
-
-bool has_assets(const std::filesystem::path& dir) {
-    std::error_code error;
-    return std::filesystem::is_directory(dir / "images", error) &&
-           std::filesystem::is_directory(dir / "fonts", error);
-}
-
-// The assets are opened by relative paths; a program started from elsewhere (a desktop
-// launcher, another folder) looks for them beside its executable.
-void find_assets() {
-    if (has_assets(".")) return;
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return;
-    const std::filesystem::path dir = exe.parent_path();
-    if (has_assets(dir)) std::filesystem::current_path(dir, error);
 }
 
 }  // namespace
@@ -41,7 +24,7 @@ int main() {
     std::signal(SIGINT, on_stop_signal);
     std::signal(SIGTERM, on_stop_signal);
     try {
-        find_assets();
+        fw::enter_asset_folder();
         fw::set_backend(std::make_unique<fw::SdlBackend>());
         const int status = run_game();
         fw::reset();
