@@ -16,6 +16,8 @@ const ChromiumArgs = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
 
+const LaunchOptions = { executablePath: ChromiumPath, args: ChromiumArgs };
+
 const MainKey = 'purrholm_savedata_0';
 const TmpKey = 'purrholm_savedata_0_tmp';
 const ScreenWidth = 320;
@@ -43,7 +45,7 @@ class WebHarness {
     }
     const harness = new WebHarness();
     harness.server = await startStaticServer(DistDir);
-    harness.browser = await chromium.launch({ executablePath: ChromiumPath, args: ChromiumArgs });
+    harness.browser = await chromium.launch(LaunchOptions);
     fs.mkdirSync(ArtifactDir, { recursive: true });
     return harness;
   }
@@ -51,6 +53,20 @@ class WebHarness {
   async stop() {
     if (this.browser) await this.browser.close();
     if (this.server) await this.server.close();
+  }
+
+  // A browser profile of its own on disk, as a browser's normal (not private) window has:
+  // some things, installing a web app among them, are only offered there.
+  async withProfile(scenario) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'purrholm-profile-'));
+    const context = await chromium.launchPersistentContext(dir, LaunchOptions);
+    try {
+      const game = await GamePage.openIn(context, this.server.url);
+      await scenario(game);
+    } finally {
+      await context.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   }
 
   // A game in a context of its own, so that its localStorage starts empty. `beforeLoad` runs

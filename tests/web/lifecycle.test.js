@@ -130,6 +130,27 @@ describe('a hidden page', () => {
   });
 });
 
+describe('installable', () => {
+  test('the browser finds nothing that keeps the page from being installed as an app', async () => {
+    await harness.withProfile(async (game) => {
+      const cdp = await game.context.newCDPSession(game.page);
+      const { manifest } = await cdp.send('Page.getAppManifest');
+      assert.equal(manifest.name, 'Fernwhistle');
+      assert.equal(manifest.display, 'kStandalone');
+      assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
+      const icons = await game.page.evaluate((urls) => Promise.all(urls.map(async (url) => {
+        const image = new Image();
+        image.src = url;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight}`;
+      })), manifest.icons.map((icon) => icon.url));
+      assert.deepEqual(icons, ['192x192', '512x512'], 'each icon is the size it says');
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+    });
+  });
+});
+
 // A copy of the build that the test may change, served by a server of its own that can go
 // offline.
 async function withOwnServer(scenario) {

@@ -220,9 +220,9 @@ mergeInto(LibraryManager.library, {
     performance.mark(UTF8ToString(namePtr));
   },
 
-  purrholm_run_frames__deps: ['$purrholm', '$callUserCallback', '$getWasmTableEntry'],
+  purrholm_run_frames__deps: ['$purrholm', '$callUserCallback'],
   purrholm_run_frames: function(fps, tick, self) {
-    var run = getWasmTableEntry(tick);
+    var run = {{{ makeDynCall('vi', 'tick') }}};
     purrholm.runFrames(fps, function() {
       run(self);
     });
@@ -235,9 +235,8 @@ mergeInto(LibraryManager.library, {
 
   // Mouse, touch and pen alike, as the left mouse button: only the primary pointer counts, and
   // only its main button (a touch or a pen contact is that button too).
-  purrholm_listen_for_pointer__deps: ['$getWasmTableEntry'],
   purrholm_listen_for_pointer: function(onPointer, self) {
-    var report = getWasmTableEntry(onPointer);
+    var report = {{{ makeDynCall('viddi', 'onPointer') }}};
     var Moved = -1, Up = 0, Down = 1;
     var listen = function(type, state, anyButton) {
       window.addEventListener(type, function(event) {
