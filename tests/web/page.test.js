@@ -110,7 +110,8 @@ async function mixedSquares(game, box, scale) {
   });
 }
 
-describe('the picture fits the screen', () => {
+// The screens wait out the title card side by side.
+describe('the picture fits the screen', { concurrency: true }, () => {
   const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
   // `scale` is the expected number of device pixels per game pixel; none in the fallback.
   const screens = [
