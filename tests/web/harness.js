@@ -224,24 +224,22 @@ class GamePage {
     });
   }
 
-  // The page position of the middle of a logical screen pixel, at whatever size it shows.
+  // The page position of a point of the logical screen, at whatever size it shows.
   async pagePoint(x, y) {
     const box = await this.canvasBox();
-    return {
-      x: box.x + (x + 0.5) * box.width / ScreenWidth,
-      y: box.y + (y + 0.5) * box.height / ScreenHeight,
-    };
+    return { x: box.x + x * box.width / ScreenWidth, y: box.y + y * box.height / ScreenHeight };
   }
 
-  // A click at a logical screen pixel, as the player's mouse would make it.
+  // A click at a point of the logical screen, as the player's mouse would make it: the
+  // middle of the pixel unless the point has a fraction.
   async clickLogical(x, y) {
-    const point = await this.pagePoint(x, y);
+    const point = await this.pagePoint(middle(x), middle(y));
     await this.page.mouse.click(point.x, point.y);
   }
 
-  // A tap at a logical screen pixel, as a finger would make it (needs a context with touch).
+  // The same with a finger (needs a context with touch).
   async tapLogical(x, y) {
-    const point = await this.pagePoint(x, y);
+    const point = await this.pagePoint(middle(x), middle(y));
     await this.page.touchscreen.tap(point.x, point.y);
   }
 
@@ -286,6 +284,10 @@ class GamePage {
     const file = path.join(ArtifactDir, name);
     return this.page.screenshot({ path: file }).then(() => file);
   }
+}
+
+function middle(coordinate) {
+  return Number.isInteger(coordinate) ? coordinate + 0.5 : coordinate;
 }
 
 // Where the build's file package keeps a packed file: { start, end } in index.data.

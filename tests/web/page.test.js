@@ -8,7 +8,7 @@ const { WebHarness, pollUntil, ScreenWidth, ScreenHeight } = require('./harness'
 
 const Caldron = { x: 165, y: 200 };
 const Desk = { x: 280, y: 150 };
-const StateKind = { Idle: 0, Synthesizing: 1 };
+const StateKind = { Idle: 0, Synthesizing: 1, Sleeping: 2, Reading: 3 };
 
 let harness;
 before(async () => {
@@ -184,6 +184,24 @@ describe('the picture fits the screen', { concurrency: true }, () => {
       await waitForStt(game, StateKind.Synthesizing);
     });
   });
+
+  // The sofa ends before x 79 and the bookshelf starts at x 81: a point a fifth of a game
+  // pixel inside either edge must land on its piece.
+  const edges = [
+    { name: 'a click on the monitor', options: { viewport: { width: 2560, height: 1440 } }, touch: false },
+    { name: 'a tap on the phone', options: phone, touch: true },
+  ];
+  for (const { name, options, touch } of edges) {
+    test(`${name} lands on the piece a fifth of a game pixel inside its edge`, async () => {
+      await withGame({ contextOptions: options }, async (game) => {
+        const press = (x, y) => (touch ? game.tapLogical(x, y) : game.clickLogical(x, y));
+        await press(78.8, 150.5);
+        await waitForStt(game, StateKind.Sleeping);
+        await press(81.2, 100.5);
+        await waitForStt(game, StateKind.Reading);
+      });
+    });
+  }
 
   test('double taps and double clicks neither zoom, scroll nor select', async () => {
     await withGame({ contextOptions: phone }, async (game) => {
