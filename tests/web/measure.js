@@ -57,7 +57,8 @@ async function loadTimes(game) {
 function reportLoads(what, loads) {
   const list = (key) => loads.map((load) => load[key].toFixed(0)).join(', ');
   const mid = (key) => median(loads.map((load) => load[key])).toFixed(0);
-  console.log(`first frame after navigation, ${what}: median ${mid('frame')} ms (${list('frame')}); ` +
+  const best = Math.min(...loads.map((load) => load.frame)).toFixed(0);
+  console.log(`first frame after navigation, ${what}: median ${mid('frame')} ms, best ${best} ms (${list('frame')}); ` +
     `save claimed at ${mid('claimed')} ms, files loaded and WebAssembly ready at ${mid('ready')} ms, ` +
     `main at ${mid('main')} ms, game built at ${mid('built')} ms`);
   return median(loads.map((load) => load.frame));
