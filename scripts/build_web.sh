@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser version into <folder>/dist (index.html, index.js, index.wasm, index.data).
+# Builds the browser version into <folder>/dist: the page, the game, its manifest and icons
+# and the offline worker.
 #   scripts/build_web.sh [folder] [extra cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +17,8 @@ headers="$(cd "$dir" && pwd)/headers"
 mkdir -p "$headers"
 ln -sfn /usr/include/nlohmann "$headers/nlohmann"
 
-emcmake cmake -S . -B "$dir" -DPURRHOLM_WERROR=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
+# Optimised for speed: the start-up (PNG decoding, the palette) takes a third less time than
+# when optimised for size, for some 75 KiB more WebAssembly.
+emcmake cmake -S . -B "$dir" -DPURRHOLM_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
   -DPURRHOLM_STB_DIR=/usr/include/stb -DPURRHOLM_JSON_DIR="$headers" "$@" >/dev/null
-cmake --build "$dir" -j 2 --target purrholm
+cmake --build "$dir" -j 2 --target purrholm_dist

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const { WebHarness, pollUntil, packedFile, MainKey, TmpKey } = require('./harness');
 
 const Caldron = { x: 165, y: 200 };
-const StateKind = { Idle: 0, Synthesizing: 1, Reading: 3 };
+const StateKind = { Idle: 0, Synthesizing: 1, Sleeping: 2, Reading: 3 };
 // The head of a cat standing at the caldron, left of where the face close-up shows.
 const CatAtCaldron = { x: 140, y: 140, width: 28, height: 45 };
 
@@ -172,27 +172,53 @@ describe('input roles', () => {
     });
   });
 
+  const PadButton = { A: 0, B: 1, Right: 15, Left: 14 };
+  // Holds a pad input for two frames and lets go for two.
+  async function holdPad(game, { button, axis }) {
+    const setPad = (down) => game.page.evaluate(({ b, a, d }) => {
+      if (b !== undefined) window.fakePad.buttons[b].pressed = d;
+      if (a !== undefined) window.fakePad.axes[0] = d ? a : 0;
+    }, { b: button, a: axis, d: down });
+    await setPad(true);
+    await game.waitForMoreFrames(2);
+    await setPad(false);
+    await game.waitForMoreFrames(2);
+  }
+
   const padCases = [
-    { name: 'D-pad left then button A', lean: { button: 14 }, action: 0 },
-    { name: 'left stick left then button B', lean: { axis: -1 }, action: 1 },
+    { name: 'D-pad left then button A', lean: { button: PadButton.Left }, action: PadButton.A },
+    { name: 'left stick left then button B', lean: { axis: -1 }, action: PadButton.B },
   ];
   for (const { name, lean, action } of padCases) {
     test(`gamepad 1: ${name} presses the bookshelf`, async () => {
       await withGame({ beforeLoad: installFakeGamepad }, async (game) => {
         await game.waitForFrames(12);
-        const setPad = (change) => game.page.evaluate(({ button, axis, down }) => {
-          if (button !== undefined) window.fakePad.buttons[button].pressed = down;
-          if (axis !== undefined) window.fakePad.axes[0] = down ? axis : 0;
-        }, { ...change, down: change.down });
-        const hold = async (change) => {
-          await setPad({ ...change, down: true });
-          await game.waitForMoreFrames(2);
-          await setPad({ ...change, down: false });
-          await game.waitForMoreFrames(2);
-        };
-        await hold(lean);
-        await hold({ button: action });
+        await holdPad(game, lean);
+        await holdPad(game, { button: action });
         await game.waitForDocument('stt 3', isReading);
+      });
+    });
+  }
+
+  // The stick leans, then the D-pad steps left and A presses. From the cursor that was never
+  // set, a step left by the stick makes that the sofa, a step right the caldron, and no step
+  // the bookshelf.
+  const stickCases = [
+    { axis: -0.51, pressed: 'the sofa', stt: StateKind.Sleeping },
+    { axis: -0.5, pressed: 'the bookshelf', stt: StateKind.Reading },
+    { axis: 0.5, pressed: 'the bookshelf', stt: StateKind.Reading },
+    { axis: 0.51, pressed: 'the caldron', stt: StateKind.Synthesizing },
+  ];
+  for (const { axis, pressed, stt } of stickCases) {
+    test(`gamepad 1: the left stick at ${axis} ${Math.abs(axis) > 0.5 ? 'steps' : 'does not step'} the cursor`, async () => {
+      await withGame({ beforeLoad: installFakeGamepad }, async (game) => {
+        await game.waitForFrames(12);
+        await holdPad(game, { axis });
+        await game.waitForMoreFrames(10);
+        await holdPad(game, { button: PadButton.Left });
+        await holdPad(game, { button: PadButton.A });
+        await game.waitForDocument(`a press of ${pressed} (stt ${stt})`,
+          (d) => d.state_params && d.state_params.stt === stt);
       });
     });
   }
@@ -202,10 +228,14 @@ describe('start-up failure', () => {
   test('a damaged image is named on the console and the page says the game could not start', async () => {
     const damaged = packedFile('/images/room_base.png');
     const damageImage = (context) => context.route('**/index.data', async (route) => {
-      const response = await route.fetch();
-      const body = Buffer.from(await response.body());
-      body.fill(0x21, damaged.start, damaged.end);
-      await route.fulfill({ response, body });
+      try {
+        const response = await route.fetch();
+        const body = Buffer.from(await response.body());
+        body.fill(0x21, damaged.start, damaged.end);
+        await route.fulfill({ response, body });
+      } catch (error) {
+        // The offline worker asks for the file too, and may still be at it when the test ends.
+      }
     });
     await withGame({ prepare: damageImage, waitForFrame: false }, async (game) => {
       await game.waitForConsole(/^purrholm: .*images\/room_base\.png/);

@@ -16,9 +16,12 @@ const ChromiumArgs = [
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
 ];
 
+const LaunchOptions = { executablePath: ChromiumPath, args: ChromiumArgs };
+
 const MainKey = 'purrholm_savedata_0';
 const TmpKey = 'purrholm_savedata_0_tmp';
-const CanvasScale = 2;
+const ScreenWidth = 320;
+const ScreenHeight = 240;
 const DefaultTimeoutMs = 20000;
 const PollIntervalMs = 25;
 // The title card covers the first 225 frames of every run.
@@ -42,7 +45,7 @@ class WebHarness {
     }
     const harness = new WebHarness();
     harness.server = await startStaticServer(DistDir);
-    harness.browser = await chromium.launch({ executablePath: ChromiumPath, args: ChromiumArgs });
+    harness.browser = await chromium.launch(LaunchOptions);
     fs.mkdirSync(ArtifactDir, { recursive: true });
     return harness;
   }
@@ -52,21 +55,32 @@ class WebHarness {
     if (this.server) await this.server.close();
   }
 
+  // A browser profile of its own on disk, as a browser's normal (not private) window has:
+  // some things, installing a web app among them, are only offered there.
+  async withProfile(scenario) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'purrholm-profile-'));
+    const context = await chromium.launchPersistentContext(dir, LaunchOptions);
+    try {
+      const game = await GamePage.openIn(context, this.server.url);
+      await scenario(game);
+    } finally {
+      await context.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+
   // A game in a context of its own, so that its localStorage starts empty. `beforeLoad` runs
   // in the page before the game's scripts, at every navigation; `prepare` gets the browser
-  // context before the first one. Unless told otherwise, waits for the first drawn frame.
-  async open({ beforeLoad, beforeLoadArg, prepare, waitForFrame = true } = {}) {
-    const context = await this.browser.newContext({ viewport: { width: 800, height: 600 } });
+  // context before the first one; `contextOptions` are Playwright's (viewport, touch...);
+  // `server` serves instead of the harness's own. Unless told otherwise, waits for the first
+  // drawn frame.
+  async open({ beforeLoad, beforeLoadArg, prepare, contextOptions, server, waitForFrame = true } = {}) {
+    const context = await this.browser.newContext({ viewport: { width: 800, height: 600 }, ...contextOptions });
     await context.addInitScript(recordLogFrames);
     if (beforeLoad) await context.addInitScript(beforeLoad, beforeLoadArg);
     if (prepare) await prepare(context);
-    const page = await context.newPage();
-    const game = new GamePage(context, page, this.server.url);
-    if (waitForFrame) {
-      await game.load();
-    } else {
-      await page.goto(this.server.url);
-    }
+    const game = await GamePage.openIn(context, (server || this.server).url, { waitForFrame });
+    game.ownsContext = true;
     return game;
   }
 }
@@ -84,10 +98,22 @@ function recordLogFrames() {
 }
 
 class GamePage {
+  // A new page (a tab) in the context, on the game's address.
+  static async openIn(context, url, { waitForFrame = true } = {}) {
+    const game = new GamePage(context, await context.newPage(), url);
+    if (waitForFrame) {
+      await game.load();
+    } else {
+      await game.page.goto(url);
+    }
+    return game;
+  }
+
   constructor(context, page, url) {
     this.context = context;
     this.page = page;
     this.url = url;
+    this.ownsContext = false;
     this.pageErrors = [];
     this.consoleMessages = [];
     page.on('pageerror', (error) => this.pageErrors.push(error.message));
@@ -104,8 +130,17 @@ class GamePage {
     await this.waitForPresents(1);
   }
 
+  // Another tab on the same game, sharing this one's storage.
+  openAnotherTab(options) {
+    return GamePage.openIn(this.context, this.url, options);
+  }
+
   async close() {
-    await this.context.close();
+    if (this.ownsContext) {
+      await this.context.close();
+    } else {
+      await this.page.close();
+    }
   }
 
   stats() {
@@ -181,9 +216,31 @@ class GamePage {
     });
   }
 
-  // A click at a logical screen pixel, as the player's mouse would make it.
-  clickLogical(x, y) {
-    return this.page.locator('#canvas').click({ position: { x: x * CanvasScale, y: y * CanvasScale } });
+  // Where the canvas shows: its box in CSS pixels and the device pixel ratio.
+  canvasBox() {
+    return this.page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return { x: box.x, y: box.y, width: box.width, height: box.height, ratio: window.devicePixelRatio };
+    });
+  }
+
+  // The page position of a point of the logical screen, at whatever size it shows.
+  async pagePoint(x, y) {
+    const box = await this.canvasBox();
+    return { x: box.x + x * box.width / ScreenWidth, y: box.y + y * box.height / ScreenHeight };
+  }
+
+  // A click at a point of the logical screen, as the player's mouse would make it: the
+  // middle of the pixel unless the point has a fraction.
+  async clickLogical(x, y) {
+    const point = await this.pagePoint(middle(x), middle(y));
+    await this.page.mouse.click(point.x, point.y);
+  }
+
+  // The same with a finger (needs a context with touch).
+  async tapLogical(x, y) {
+    const point = await this.pagePoint(middle(x), middle(y));
+    await this.page.touchscreen.tap(point.x, point.y);
   }
 
   // Colours of a logical screen rectangle, one 0xRRGGBB number per pixel, row by row.
@@ -197,10 +254,40 @@ class GamePage {
     }, [x, y, width, height]);
   }
 
+  // How many pixels of two PNG pictures of the same size differ by more than a trace of
+  // smoothing: decoded by the browser itself.
+  differingPixels(pngA, pngB) {
+    return this.page.evaluate(async (pictures) => {
+      const decode = async (data) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${data}`;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        return context.getImageData(0, 0, image.width, image.height).data;
+      };
+      const [a, b] = await Promise.all(pictures.map(decode));
+      if (a.length !== b.length) return Infinity;
+      let differing = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        const distance = Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2]);
+        if (distance > 24) differing++;
+      }
+      return differing;
+    }, [pngA.toString('base64'), pngB.toString('base64')]);
+  }
+
   screenshot(name) {
     const file = path.join(ArtifactDir, name);
     return this.page.screenshot({ path: file }).then(() => file);
   }
+}
+
+function middle(coordinate) {
+  return Number.isInteger(coordinate) ? coordinate + 0.5 : coordinate;
 }
 
 // Where the build's file package keeps a packed file: { start, end } in index.data.
@@ -212,6 +299,7 @@ function packedFile(name) {
 }
 
 module.exports = {
-  packedFile,
-  WebHarness, GamePage, pollUntil, MainKey, TmpKey, DistDir, ArtifactDir, FramesUnderTitle,
+  packedFile, startStaticServer,
+  WebHarness, GamePage, pollUntil, MainKey, TmpKey, DistDir, ArtifactDir, RepoRoot, FramesUnderTitle,
+  ScreenWidth, ScreenHeight,
 };

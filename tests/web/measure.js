@@ -1,14 +1,17 @@
 // Measures the browser build: the size of the served files, the time from navigation to the
-// first drawn frame (median of five fresh loads) and the page's own cost of a frame.
+// first drawn frame (median of five loads, cold and from the offline worker's copy) and the
+// page's own cost of a frame.
 //   node tests/web/measure.js
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
-const { WebHarness, DistDir, MainKey } = require('./harness');
+const { WebHarness, GamePage, DistDir, MainKey, pollUntil } = require('./harness');
 
 const Loads = 5;
 const SampledFrames = 300;
 const AbsenceHours = 24;
+const SizeGoalBytes = 1000 * 1000;
+const CachedFirstFrameGoalMs = 300;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -21,58 +24,112 @@ function percentile(values, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
 }
 
+function listFiles(dir, prefix = '') {
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+    const name = path.join(prefix, entry.name);
+    return entry.isDirectory() ? listFiles(path.join(dir, entry.name), name) : [name];
+  }).sort();
+}
+
 function reportSizes() {
   let total = 0;
-  for (const name of fs.readdirSync(DistDir).sort()) {
+  for (const name of listFiles(DistDir)) {
     const size = fs.statSync(path.join(DistDir, name)).size;
     total += size;
     console.log(`size ${name}: ${(size / 1024).toFixed(1)} KiB`);
   }
-  console.log(`size total: ${(total / 1024).toFixed(1)} KiB (${(total / 1048576).toFixed(3)} MiB)`);
+  const verdict = total < SizeGoalBytes ? 'under' : 'OVER';
+  console.log(`size total: ${(total / 1024).toFixed(1)} KiB, ${total} bytes (${verdict} the 1 MB goal)`);
+}
+
+// Milliseconds from navigation to the page's marks and its first drawn frame.
+async function loadTimes(game) {
+  const stats = await game.stats();
+  const marks = await game.page.evaluate(() => Object.fromEntries(
+    ['purrholm-save-claimed', 'purrholm-runtime-ready', 'purrholm-main', 'purrholm-game-built'].map(
+      (name) => [name, performance.getEntriesByName(name)[0].startTime])));
+  return {
+    claimed: marks['purrholm-save-claimed'], ready: marks['purrholm-runtime-ready'],
+    main: marks['purrholm-main'], built: marks['purrholm-game-built'], frame: stats.firstPresentMs,
+  };
+}
+
+function reportLoads(what, loads) {
+  const list = (key) => loads.map((load) => load[key].toFixed(0)).join(', ');
+  const mid = (key) => median(loads.map((load) => load[key])).toFixed(0);
+  const best = Math.min(...loads.map((load) => load.frame)).toFixed(0);
+  console.log(`first frame after navigation, ${what}: median ${mid('frame')} ms, best ${best} ms (${list('frame')}); ` +
+    `save claimed at ${mid('claimed')} ms, files loaded and WebAssembly ready at ${mid('ready')} ms, ` +
+    `main at ${mid('main')} ms, game built at ${mid('built')} ms`);
+  return median(loads.map((load) => load.frame));
+}
+
+async function coldLoads(harness) {
+  const loads = [];
+  for (let i = 0; i < Loads; i++) {
+    const game = await harness.open();
+    loads.push(await loadTimes(game));
+    await game.close();
+  }
+  return loads;
+}
+
+// One visit installs the worker; every later load in the same browser profile comes from it.
+async function cachedLoads(harness) {
+  const first = await harness.open();
+  await pollUntil('the offline worker active', () => first.page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(registration && registration.active && registration.active.state === 'activated');
+  }));
+  const { context, url } = first;
+  await first.page.close();
+  const loads = [];
+  for (let i = 0; i < Loads; i++) {
+    const game = await GamePage.openIn(context, url);
+    const fromWorker = await game.page.evaluate(() => navigator.serviceWorker.controller !== null);
+    if (!fromWorker) throw new Error('the page did not come from the offline worker');
+    loads.push(await loadTimes(game));
+    await game.page.close();
+  }
+  await context.close();
+  return loads;
+}
+
+async function frameCosts(harness) {
+  const game = await harness.open();
+  const firstCounted = await game.frames();
+  const startedAt = Date.now();
+  await game.waitForFrames(firstCounted + SampledFrames, 60000);
+  const counted = (await game.frames()) - firstCounted;
+  const seconds = (Date.now() - startedAt) / 1000;
+  console.log(`frame rate: ${(counted / seconds).toFixed(1)} frames per second`);
+  const costs = (await game.stats()).frameCostsMs.slice(-SampledFrames);
+  const mean = costs.reduce((sum, ms) => sum + ms, 0) / costs.length;
+  console.log(`frame cost (update + draw + present) over ${costs.length} frames: ` +
+    `mean ${mean.toFixed(2)} ms, median ${median(costs).toFixed(2)} ms, ` +
+    `p95 ${percentile(costs, 0.95).toFixed(2)} ms, max ${Math.max(...costs).toFixed(2)} ms`);
+
+  // The first frame after a long absence replays all of it.
+  await game.clickLogical(165, 200);
+  const doc = await game.waitForDocument('a saved press', (d) => d.state_params);
+  doc.start_time -= AbsenceHours * 3600;
+  await game.setItem(MainKey, JSON.stringify(doc));
+  await game.reload();
+  await game.waitForFrames(1);
+  const catchUp = (await game.stats()).frameCostsMs[0];
+  console.log(`first frame after ${AbsenceHours} h away (the catch-up): ${catchUp.toFixed(1)} ms`);
+  await game.close();
 }
 
 async function main() {
   reportSizes();
   const harness = await WebHarness.start();
   try {
-    const firstFrames = [];
-    const runtimeReady = [];
-    for (let i = 0; i < Loads; i++) {
-      const game = await harness.open();
-      firstFrames.push((await game.stats()).firstPresentMs);
-      runtimeReady.push(await game.page.evaluate(
-        () => performance.getEntriesByName('purrholm-runtime-ready')[0].startTime));
-      await game.close();
-    }
-    const list = (values) => values.map((ms) => ms.toFixed(0)).join(', ');
-    console.log(`first frame after navigation: median ${median(firstFrames).toFixed(0)} ms ` +
-      `(${list(firstFrames)})`);
-    console.log(`of which files loaded and WebAssembly ready: median ` +
-      `${median(runtimeReady).toFixed(0)} ms (${list(runtimeReady)})`);
-
-    const game = await harness.open();
-    const firstCounted = await game.frames();
-    const startedAt = Date.now();
-    await game.waitForFrames(firstCounted + SampledFrames, 60000);
-    const counted = (await game.frames()) - firstCounted;
-    const seconds = (Date.now() - startedAt) / 1000;
-    console.log(`frame rate: ${(counted / seconds).toFixed(1)} frames per second`);
-    const costs = (await game.stats()).frameCostsMs.slice(-SampledFrames);
-    const mean = costs.reduce((sum, ms) => sum + ms, 0) / costs.length;
-    console.log(`frame cost (update + draw + present) over ${costs.length} frames: ` +
-      `mean ${mean.toFixed(2)} ms, median ${median(costs).toFixed(2)} ms, ` +
-      `p95 ${percentile(costs, 0.95).toFixed(2)} ms, max ${Math.max(...costs).toFixed(2)} ms`);
-
-    // The first frame after a long absence replays all of it.
-    await game.clickLogical(165, 200);
-    const doc = await game.waitForDocument('a saved press', (d) => d.state_params);
-    doc.start_time -= AbsenceHours * 3600;
-    await game.setItem(MainKey, JSON.stringify(doc));
-    await game.reload();
-    await game.waitForFrames(1);
-    const catchUp = (await game.stats()).frameCostsMs[0];
-    console.log(`first frame after ${AbsenceHours} h away (the catch-up): ${catchUp.toFixed(1)} ms`);
-    await game.close();
+    reportLoads('cold', await coldLoads(harness));
+    const cached = reportLoads('from the offline copy', await cachedLoads(harness));
+    const verdict = cached <= CachedFirstFrameGoalMs ? 'within' : 'OVER';
+    console.log(`first frame from the offline copy: ${verdict} the ${CachedFirstFrameGoalMs} ms goal`);
+    await frameCosts(harness);
   } finally {
     await harness.stop();
   }

@@ -16,6 +16,9 @@ void purrholm_show_cursor(int visible);
 void purrholm_play(int channel, const std::int16_t* samples, int count, int sample_rate);
 void purrholm_record_frame_cost(double milliseconds);
 void purrholm_keep_stack_for_loop();
+void purrholm_run_frames(int fps, void (*tick)(void*), void* self);
+void purrholm_stop_frames();
+void purrholm_listen_for_pointer(void (*on_pointer)(void*, double, double, int), void* self);
 int purrholm_gamepads_usable();
 }
 
@@ -37,8 +40,8 @@ constexpr KeyRole KeyRoles[] = {
     {WebBackend::KeyRightCode, Button::KeyRight},
 };
 
-// Mouse buttons as MouseEvent.button numbers them.
-constexpr unsigned short MouseButtonLeft = 0;
+// What the glue reports with each pointer event (mouse, touch or pen, primary pointer only).
+enum PointerState { PointerMoved = -1, PointerUp = 0, PointerDown = 1 };
 
 void make_dirs(const std::string& path) {
     for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
@@ -62,10 +65,9 @@ void WebBackend::_register_events() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, this, true, &WebBackend::_on_key);
     emscripten_set_keyup_callback(window, this, true, &WebBackend::_on_key);
-    emscripten_set_mousedown_callback(window, this, true, &WebBackend::_on_mouse);
-    emscripten_set_mouseup_callback(window, this, true, &WebBackend::_on_mouse);
-    emscripten_set_mousemove_callback(window, this, true, &WebBackend::_on_mouse);
     emscripten_set_blur_callback(window, this, true, &WebBackend::_on_blur);
+    emscripten_set_visibilitychange_callback(this, true, &WebBackend::_on_visibility);
+    purrholm_listen_for_pointer(&WebBackend::_on_pointer, this);
 }
 
 // The page keeps calling the frame after loop() has unwound the C++ stack back to the browser,
@@ -73,11 +75,12 @@ void WebBackend::_register_events() {
 void WebBackend::loop(const std::function<void()>& frame) {
     frame_ = frame;
     purrholm_keep_stack_for_loop();
-    emscripten_set_main_loop_arg(&WebBackend::_tick, this, cfg_.fps, true);
+    purrholm_run_frames(cfg_.fps, &WebBackend::_tick, this);
+    emscripten_exit_with_live_runtime();
 }
 
 void WebBackend::request_quit() {
-    emscripten_cancel_main_loop();
+    purrholm_stop_frames();
 }
 
 void WebBackend::_tick(void* self) {
@@ -148,19 +151,21 @@ InputLatch::States WebBackend::_sample_gamepad() const {
         const double stick_x = pad.numAxes > 0 ? pad.axis[0] : 0.0;
         pad_held[index_of(Button::PadA)] = button(PadButtonA);
         pad_held[index_of(Button::PadB)] = button(PadButtonB);
-        pad_held[index_of(Button::PadLeft)] = button(PadButtonLeft) || stick_x <= -StickThreshold;
-        pad_held[index_of(Button::PadRight)] = button(PadButtonRight) || stick_x >= StickThreshold;
+        pad_held[index_of(Button::PadLeft)] = button(PadButtonLeft) || stick_x < -StickThreshold;
+        pad_held[index_of(Button::PadRight)] = button(PadButtonRight) || stick_x > StickThreshold;
         break;  // gamepad 1 is the first one connected
     }
     return pad_held;
 }
 
-void WebBackend::_move_mouse(long client_x, long client_y) {
+// The canvas is shown at whatever size fits the page, so positions are mapped through its
+// box as it stands at each event.
+void WebBackend::_move_mouse(double client_x, double client_y) {
     double rect[4];
     purrholm_canvas_rect(rect);
     if (rect[2] <= 0 || rect[3] <= 0) return;
-    mouse_x_ = (static_cast<double>(client_x) - rect[0]) * cfg_.width / rect[2];
-    mouse_y_ = (static_cast<double>(client_y) - rect[1]) * cfg_.height / rect[3];
+    mouse_x_ = (client_x - rect[0]) * cfg_.width / rect[2];
+    mouse_y_ = (client_y - rect[1]) * cfg_.height / rect[3];
 }
 
 int WebBackend::_on_key(int type, const EmscriptenKeyboardEvent* event, void* self) {
@@ -173,17 +178,21 @@ int WebBackend::_on_key(int type, const EmscriptenKeyboardEvent* event, void* se
     return false;
 }
 
-int WebBackend::_on_mouse(int type, const EmscriptenMouseEvent* event, void* self) {
+// A touch or a pen is the left mouse button where it touches.
+void WebBackend::_on_pointer(void* self, double client_x, double client_y, int state) {
     auto* backend = static_cast<WebBackend*>(self);
-    backend->_move_mouse(event->clientX, event->clientY);
-    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && event->button == MouseButtonLeft) {
-        backend->inputs_.set_down(Button::MouseLeft, type == EMSCRIPTEN_EVENT_MOUSEDOWN);
-    }
-    return false;
+    backend->_move_mouse(client_x, client_y);
+    if (state != PointerMoved) backend->inputs_.set_down(Button::MouseLeft, state == PointerDown);
 }
 
 // Keys released while another window had the focus never report their release here.
 int WebBackend::_on_blur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebBackend*>(self)->inputs_.release_all();
+    return false;
+}
+
+// The same for a page that was hidden behind another tab.
+int WebBackend::_on_visibility(int, const EmscriptenVisibilityChangeEvent*, void* self) {
     static_cast<WebBackend*>(self)->inputs_.release_all();
     return false;
 }

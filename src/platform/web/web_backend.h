@@ -1,5 +1,5 @@
-// The backend of the browser build: a canvas for the screen, html5 events and the Gamepad API
-// for input, Web Audio for sound, and the page's own timer for the frame loop.
+// The backend of the browser build: a canvas for the screen, key and pointer events and the
+// Gamepad API for input, Web Audio for sound, and the page's animation frames for the loop.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include "platform/input_latch.h"
 
 struct EmscriptenKeyboardEvent;
-struct EmscriptenMouseEvent;
 struct EmscriptenFocusEvent;
+struct EmscriptenVisibilityChangeEvent;
 
 namespace fw {
 
@@ -24,7 +24,8 @@ class WebBackend : public Backend {
     static constexpr const char* KeyBCode = "KeyB";
     static constexpr const char* KeyLeftCode = "ArrowLeft";
     static constexpr const char* KeyRightCode = "ArrowRight";
-    // Buttons of the standard gamepad mapping, and how far the left stick must lean to count.
+    // Buttons of the standard gamepad mapping, and how far beyond the middle the left stick
+    // must lean to count as the D-pad (exactly this far does not count).
     static constexpr int PadButtonA = 0;
     static constexpr int PadButtonB = 1;
     static constexpr int PadButtonLeft = 14;
@@ -50,14 +51,15 @@ class WebBackend : public Backend {
   private:
     static void _tick(void* self);
     static int _on_key(int type, const EmscriptenKeyboardEvent* event, void* self);
-    static int _on_mouse(int type, const EmscriptenMouseEvent* event, void* self);
+    static void _on_pointer(void* self, double client_x, double client_y, int state);
     static int _on_blur(int type, const EmscriptenFocusEvent* event, void* self);
+    static int _on_visibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
 
     void _run_frame();
     void _register_events();
     void _sample_input();
     InputLatch::States _sample_gamepad() const;
-    void _move_mouse(long client_x, long client_y);
+    void _move_mouse(double client_x, double client_y);
 
     Config cfg_;
     std::function<void()> frame_;

@@ -1,6 +1,8 @@
-// The page side of the browser backend: the canvas, Web Audio, localStorage and the page's
-// own frame timing. Everything the C++ side calls here is declared in web_backend.cpp and
-// local_storage.cpp.
+// The page side of the browser backend: the canvas, pointer events, Web Audio, localStorage
+// and the frame loop on animation frames. Everything the C++ side calls here is declared in
+// web_backend.cpp and local_storage.cpp. The page (page.js) talks to it through Module:
+// Module.muted, Module.fitCanvas(), Module.onFirstFrame() and Module.onSaveResult(error or
+// null).
 mergeInto(LibraryManager.library, {
   $purrholm: {
     canvas: null,
@@ -11,6 +13,10 @@ mergeInto(LibraryManager.library, {
     // Read by people and tests from the console: page timing and what reached the screen.
     stats: null,
     FrameCostHistory: 600,
+    // A frame may start this much before its time, so that animation frames that arrive a
+    // little early are not skipped for a whole display refresh.
+    FrameSlackMs: 4,
+    loop: null,
 
     startStats: function() {
       purrholm.stats = {
@@ -19,6 +25,7 @@ mergeInto(LibraryManager.library, {
         firstPresentMs: null,
         frameCostsMs: [],
         soundsPlayed: 0,
+        soundsMuted: 0,
       };
       window.purrholmStats = purrholm.stats;
     },
@@ -38,6 +45,60 @@ mergeInto(LibraryManager.library, {
       ['keydown', 'mousedown', 'pointerdown', 'touchend'].forEach(function(type) {
         window.addEventListener(type, unlock, true);
       });
+    },
+
+    // Frames run on animation frames: at most one per display refresh, fps per second by the
+    // clock, and none while the page is hidden. Game time follows the wall clock, so the first
+    // frame after a hidden span plays that whole span at once.
+    runFrames: function(fps, frame) {
+      performance.mark('purrholm-game-built');
+      purrholm.loop = { period: 1000 / fps, due: 0, request: 0, frame: frame, stopped: false };
+      document.addEventListener('visibilitychange', purrholm.onVisibilityChange);
+      purrholm.requestFrame();
+    },
+
+    stopFrames: function() {
+      var loop = purrholm.loop;
+      if (!loop) return;
+      loop.stopped = true;
+      purrholm.cancelFrame();
+    },
+
+    requestFrame: function() {
+      var loop = purrholm.loop;
+      if (loop.stopped || loop.request || document.hidden || ABORT) return;
+      loop.request = requestAnimationFrame(purrholm.onAnimationFrame);
+    },
+
+    cancelFrame: function() {
+      var loop = purrholm.loop;
+      if (loop.request) cancelAnimationFrame(loop.request);
+      loop.request = 0;
+    },
+
+    onAnimationFrame: function(now) {
+      var loop = purrholm.loop;
+      loop.request = 0;
+      if (loop.stopped || document.hidden) return;
+      if (now >= loop.due - purrholm.FrameSlackMs) {
+        loop.due += loop.period;
+        // After a pause or a long frame, start counting again instead of rushing to catch up.
+        if (loop.due <= now) loop.due = now + loop.period;
+        callUserCallback(loop.frame);
+      }
+      purrholm.requestFrame();
+    },
+
+    onVisibilityChange: function() {
+      if (document.hidden) {
+        purrholm.cancelFrame();
+      } else {
+        purrholm.requestFrame();
+      }
+    },
+
+    reportSave: function(error) {
+      if (typeof Module.onSaveResult === 'function') Module.onSaveResult(error);
     },
 
     describe: function(error) {
@@ -61,8 +122,13 @@ mergeInto(LibraryManager.library, {
     if (!context) return 0;
     canvas.width = width;
     canvas.height = height;
-    canvas.style.width = width * scale + 'px';
-    canvas.style.height = height * scale + 'px';
+    // The page fits the canvas to the screen; the scale asked for is only where it starts.
+    if (typeof Module.fitCanvas === 'function') {
+      Module.fitCanvas();
+    } else {
+      canvas.style.width = width * scale + 'px';
+      canvas.style.height = height * scale + 'px';
+    }
     canvas.style.imageRendering = 'pixelated';
     context.imageSmoothingEnabled = false;
     document.title = UTF8ToString(titlePtr);
@@ -84,7 +150,10 @@ mergeInto(LibraryManager.library, {
     purrholm.context.putImageData(image, 0, 0);
     var stats = purrholm.stats;
     stats.presents++;
-    if (stats.firstPresentMs === null) stats.firstPresentMs = performance.now();
+    if (stats.firstPresentMs === null) {
+      stats.firstPresentMs = performance.now();
+      if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
+    }
   },
 
   purrholm_canvas_rect__deps: ['$purrholm'],
@@ -104,6 +173,10 @@ mergeInto(LibraryManager.library, {
 
   purrholm_play__deps: ['$purrholm'],
   purrholm_play: function(channel, samples, count, sampleRate) {
+    if (Module.muted) {
+      purrholm.stats.soundsMuted++;
+      return;
+    }
     var audio = purrholm.audio;
     if (!audio || audio.state !== 'running') return;
     try {
@@ -142,6 +215,42 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Start-up milestones, for the measurements (tests/web/measure.js).
+  purrholm_mark: function(namePtr) {
+    performance.mark(UTF8ToString(namePtr));
+  },
+
+  purrholm_run_frames__deps: ['$purrholm', '$callUserCallback'],
+  purrholm_run_frames: function(fps, tick, self) {
+    var run = {{{ makeDynCall('vi', 'tick') }}};
+    purrholm.runFrames(fps, function() {
+      run(self);
+    });
+  },
+
+  purrholm_stop_frames__deps: ['$purrholm'],
+  purrholm_stop_frames: function() {
+    purrholm.stopFrames();
+  },
+
+  // Mouse, touch and pen alike, as the left mouse button: only the primary pointer counts, and
+  // only its main button (a touch or a pen contact is that button too).
+  purrholm_listen_for_pointer: function(onPointer, self) {
+    var report = {{{ makeDynCall('viddi', 'onPointer') }}};
+    var Moved = -1, Up = 0, Down = 1;
+    var listen = function(type, state, anyButton) {
+      window.addEventListener(type, function(event) {
+        if (!event.isPrimary) return;
+        var counts = anyButton || event.button === 0;
+        report(self, event.clientX, event.clientY, counts ? state : Moved);
+      }, true);
+    };
+    listen('pointerdown', Down, false);
+    listen('pointermove', Moved, true);
+    listen('pointerup', Up, false);
+    listen('pointercancel', Up, true);
+  },
+
   // Pages embedded where the Gamepad API is forbidden throw on every look at the pads.
   purrholm_gamepads_usable: function() {
     try {
@@ -175,8 +284,10 @@ mergeInto(LibraryManager.library, {
   purrholm_storage_set: function(keyPtr, valuePtr, errorOut) {
     try {
       purrholm.localStorage().setItem(UTF8ToString(keyPtr), UTF8ToString(valuePtr));
+      purrholm.reportSave(null);
       return 0;
     } catch (e) {
+      purrholm.reportSave(e);
       var message = allocateUTF8(purrholm.describe(e));
       HEAP32[errorOut >> 2] = message;
       return -1;

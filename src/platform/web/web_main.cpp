@@ -1,5 +1,5 @@
 // The browser program: installs the browser backend and runs the game. The frame loop goes on
-// from the page's timer after main has handed control back to the browser.
+// from the page's animation frames after main has handed control back to the browser.
 #include <emscripten/emscripten.h>
 
 #include <iostream>
@@ -9,7 +9,13 @@
 #include "platform/framework.h"
 #include "platform/web/web_backend.h"
 
+extern "C" {
+// Implemented in web_glue.js: a mark on the page's performance timeline.
+void purrholm_mark(const char* name);
+}
+
 int main() {
+    purrholm_mark("purrholm-main");
     try {
         fw::set_backend(std::make_unique<fw::WebBackend>());
         return run_game();

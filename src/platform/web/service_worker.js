@@ -1,0 +1,60 @@
+// The offline copy of the game. The build puts `Build` in front of this file: its version (a
+// hash of every file it lists) and each file with its hash. Each build's files are kept
+// together in one cache named after the version and are only ever served together, so a page
+// never mixes the script of one build with the WebAssembly of another.
+'use strict';
+
+const CacheName = `purrholm-${Build.version}`;
+const CachePrefix = 'purrholm-';
+const PageFile = 'index.html';
+const BuildFileNames = new Set(Build.files.map((file) => file.name));
+
+// A file that does not match its hash (the server was mid-update) fails the install, and the
+// browser keeps the previous build and tries again later.
+self.addEventListener('install', (event) => {
+  event.waitUntil(keepBuildFiles());
+});
+
+async function keepBuildFiles() {
+  const requests = Build.files.map(
+    ({ name, integrity }) => new Request(name, { integrity, cache: 'no-cache' }));
+  try {
+    await (await caches.open(CacheName)).addAll(requests);
+  } catch (error) {
+    await caches.delete(CacheName);
+    throw error;
+  }
+}
+
+// The page says when it has all it needs; until then a new build waits.
+self.addEventListener('message', (event) => {
+  if (event.data === 'activate') self.skipWaiting();
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys().then((names) => Promise.all(names
+    .filter((name) => name.startsWith(CachePrefix) && name !== CacheName)
+    .map((name) => caches.delete(name)))));
+});
+
+self.addEventListener('fetch', (event) => {
+  const name = buildFileName(event.request);
+  if (name) event.respondWith(fromCache(name, event.request));
+});
+
+// The build file a request asks for, or null for anything else (left to the network).
+function buildFileName(request) {
+  if (request.method !== 'GET') return null;
+  const url = new URL(request.url);
+  const scope = new URL(self.registration.scope);
+  if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
+  let name = url.pathname.slice(scope.pathname.length);
+  if (name === '' && request.mode === 'navigate') name = PageFile;
+  return BuildFileNames.has(name) ? name : null;
+}
+
+async function fromCache(name, request) {
+  const cache = await caches.open(CacheName);
+  const cached = await cache.match(name);
+  return cached || fetch(request);
+}

@@ -1,0 +1,302 @@
+// The game's life in the browser beyond one page load: a second tab on the same save, a
+// reload, a hidden tab, the network gone, a new build.
+'use strict';
+const { describe, test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {
+  WebHarness, pollUntil, startStaticServer, MainKey, DistDir, RepoRoot,
+} = require('./harness');
+const { stampServiceWorker } = require('../../src/platform/web/stamp_service_worker');
+
+const Caldron = { x: 165, y: 200 };
+const Desk = { x: 280, y: 150 };
+const StateKind = { Idle: 0, Synthesizing: 1 };
+const WorkerFile = 'service_worker.js';
+const WorkerSource = path.join(RepoRoot, 'src', 'platform', 'web', WorkerFile);
+
+let harness;
+before(async () => {
+  harness = await WebHarness.start();
+});
+after(async () => {
+  if (harness) await harness.stop();
+});
+
+async function withGame(options, scenario) {
+  const game = await harness.open(options);
+  try {
+    await scenario(game);
+    assert.deepEqual(game.pageErrors, [], 'the page raised no script errors');
+  } finally {
+    await game.close();
+  }
+}
+
+// Waits for a press to be saved, then for the frames that see the mouse let go: a press in the
+// very next frame would look like a drag from one piece to the other.
+async function waitForStt(game, stt) {
+  const doc = await game.waitForDocument(`stt ${stt} in the stored document`,
+    (d) => d.state_params && d.state_params.stt === stt);
+  await game.waitForMoreFrames(2);
+  return doc;
+}
+
+function noticeShown(game) {
+  return game.page.evaluate(() => !document.getElementById('elsewhere').hidden);
+}
+
+describe('one tab plays on the save', () => {
+  const ways = [
+    { name: 'with Web Locks', withoutWebLocks: false },
+    { name: 'over a BroadcastChannel where Web Locks are missing', withoutWebLocks: true },
+  ];
+  for (const { name, withoutWebLocks } of ways) {
+    const options = { beforeLoad: watchNotice, beforeLoadArg: { withoutWebLocks } };
+    test(`${name}: a second tab says the game is open elsewhere, writes nothing, and takes over when the first closes`, async () => {
+      await withGame(options, async (first) => {
+        await first.clickLogical(Caldron.x, Caldron.y);
+        await waitForStt(first, StateKind.Synthesizing);
+        const stored = await first.item(MainKey);
+
+        const second = await first.openAnotherTab({ waitForFrame: false });
+        await pollUntil('the notice in the second tab', () => noticeShown(second));
+        assert.match(await second.page.textContent('#elsewhere'), /open in another tab/);
+        assert.equal(await second.page.evaluate(() => typeof window.purrholmStats), 'undefined',
+          'the game never started in the second tab');
+        await first.waitForMoreFrames(10);
+        assert.equal(await first.item(MainKey), stored, 'the save is as the first tab left it');
+        await second.screenshot(`second-tab${withoutWebLocks ? '-channel' : ''}.png`);
+
+        await first.page.close();
+        await second.waitForPresents(1);
+        assert.equal(await noticeShown(second), false);
+        await second.clickLogical(Desk.x, Desk.y);
+        const doc = await waitForStt(second, StateKind.Idle);
+        assert.equal(doc.start_time, JSON.parse(stored).start_time, 'the same game goes on');
+        assert.deepEqual(second.pageErrors, []);
+      });
+    });
+
+    test(`${name}: a reload of the one tab is not a second tab`, async () => {
+      await withGame(options, async (game) => {
+        await game.clickLogical(Caldron.x, Caldron.y);
+        await waitForStt(game, StateKind.Synthesizing);
+        for (let i = 0; i < 3; i++) {
+          await game.reload();
+          const texts = await game.logTexts();
+          assert.ok(!texts.some((t) => t.startsWith('Exception ')), `a restore:\n${texts.join('\n')}`);
+          assert.equal(await game.page.evaluate(() => window.noticeWasShown), false, 'no notice at any time');
+        }
+        await game.clickLogical(Desk.x, Desk.y);
+        await waitForStt(game, StateKind.Idle);
+      });
+    });
+  }
+});
+
+describe('a hidden page', () => {
+  test('runs no frame while hidden, and its first frame back plays the whole hidden span', async () => {
+    await withGame({ beforeLoad: emulateHiddenPageAndClock }, async (game) => {
+      await game.clickLogical(Caldron.x, Caldron.y);
+      await waitForStt(game, StateKind.Synthesizing);
+      await game.waitForMoreFrames(2);
+      const hiddenAt = await game.page.evaluate(() => {
+        window.setPageHidden(true);
+        return window.purrholmStats.frames;
+      });
+      const AwayMs = 3600 * 1000;
+      await game.page.evaluate((ms) => {
+        window.clockAheadMs += ms;
+      }, AwayMs);
+      // While hidden the page's animation frames go on here (a headless browser never hides
+      // a page itself): the game must not run on them.
+      await game.page.evaluate(() => window.animationFramesPass(60));
+      assert.equal(await game.frames(), hiddenAt, 'no frame while hidden');
+      assert.equal((await game.document()).state_params.itm.length, 0);
+
+      await game.page.evaluate(() => window.setPageHidden(false));
+      const item = await game.waitForLog(/^Creating item of quality /);
+      assert.equal(item.frames, hiddenAt, 'the item came within the first frame back');
+      const doc = await game.waitForDocument('the item in the saved document',
+        (d) => d.state_params.itm.length >= 1);
+      assert.ok(doc.elapsed_time >= AwayMs / 1000, `elapsed ${doc.elapsed_time} s`);
+      const hourLater = (await game.logs()).find((line) => line.frames === hiddenAt &&
+        /^Elapsed time: 12\.\d+ h/.test(line.text));
+      assert.ok(hourLater, 'the first frame back reached twelve game hours, an hour of real time');
+    });
+  });
+});
+
+describe('installable', () => {
+  test('the browser finds nothing that keeps the page from being installed as an app', async () => {
+    await harness.withProfile(async (game) => {
+      const cdp = await game.context.newCDPSession(game.page);
+      const { manifest } = await cdp.send('Page.getAppManifest');
+      assert.equal(manifest.name, 'Fernwhistle');
+      assert.equal(manifest.display, 'kStandalone');
+      assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
+      const icons = await game.page.evaluate((urls) => Promise.all(urls.map(async (url) => {
+        const image = new Image();
+        image.src = url;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight}`;
+      })), manifest.icons.map((icon) => icon.url));
+      assert.deepEqual(icons, ['192x192', '512x512'], 'each icon is the size it says');
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+    });
+  });
+});
+
+// A copy of the build that the test may change, served by a server of its own that can go
+// offline.
+async function withOwnServer(scenario) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'purrholm-dist-'));
+  fs.cpSync(DistDir, root, { recursive: true });
+  const server = await startStaticServer(root);
+  try {
+    await scenario(server, root);
+  } finally {
+    await server.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+// The build's version and files, as its worker lists them.
+function workerBuild(root) {
+  const source = fs.readFileSync(path.join(root, WorkerFile), 'utf8');
+  const listed = /^const Build = ([\s\S]*?);\n/.exec(source);
+  return JSON.parse(listed[1]);
+}
+
+function waitForWorker(game) {
+  return pollUntil('the offline worker active', () => game.page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return Boolean(registration && registration.active && registration.active.state === 'activated');
+  }));
+}
+
+function cacheNames(game) {
+  return game.page.evaluate(() => caches.keys());
+}
+
+describe('offline', () => {
+  test('after one visit, a reload without network starts the game from the offline copy and it saves', async () => {
+    await withOwnServer(async (server, root) => {
+      const build = workerBuild(root);
+      await withGame({ server }, async (game) => {
+        await waitForWorker(game);
+        assert.deepEqual(await cacheNames(game), [`purrholm-${build.version}`]);
+        const cached = await game.page.evaluate(async (name) =>
+          (await (await caches.open(name)).keys()).length, `purrholm-${build.version}`);
+        assert.equal(cached, build.files.length, 'every file of the build is kept');
+
+        server.setOffline(true);
+        await game.context.setOffline(true);
+        await game.reload();
+        await game.clickLogical(Caldron.x, Caldron.y);
+        await waitForStt(game, StateKind.Synthesizing);
+        assert.equal(await game.page.textContent('#status'), '');
+        await game.screenshot('offline.png');
+      });
+    });
+  });
+
+  test('a new build replaces the offline copy as one set, never mixed with the old one', async () => {
+    await withOwnServer(async (server, root) => {
+      const first = workerBuild(root);
+      await withGame({ server }, async (game) => {
+        await waitForWorker(game);
+
+        // The new build: another index.js, which marks the page it runs in.
+        fs.appendFileSync(path.join(root, 'index.js'), '\nwindow.purrholmBuild = "second";\n');
+        const second = stampServiceWorker(root, WorkerSource, WorkerFile, first.files.map((f) => f.name));
+        assert.notEqual(second, first.version);
+
+        // The page still comes from the old set; its worker finds the new one and installs it.
+        await game.reload();
+        assert.equal(await game.page.evaluate(() => window.purrholmBuild), undefined,
+          'the old set is served whole, though the server has a new index.js');
+        await pollUntil('only the new offline copy', async () => {
+          const names = await cacheNames(game);
+          return names.length === 1 && names[0] === `purrholm-${second}`;
+        });
+
+        server.setOffline(true);
+        await game.context.setOffline(true);
+        await game.reload();
+        assert.equal(await game.page.evaluate(() => window.purrholmBuild), 'second', 'the new set, offline');
+        await game.clickLogical(Caldron.x, Caldron.y);
+        await waitForStt(game, StateKind.Synthesizing);
+      });
+    });
+  });
+
+  test('a build whose files do not match their hashes (a server caught mid-update) is not taken', async () => {
+    await withOwnServer(async (server, root) => {
+      const first = workerBuild(root);
+      await withGame({ server }, async (game) => {
+        await waitForWorker(game);
+        const indexJs = path.join(root, 'index.js');
+        fs.appendFileSync(indexJs, '\nwindow.purrholmBuild = "second";\n');
+        stampServiceWorker(root, WorkerSource, WorkerFile, first.files.map((f) => f.name));
+        fs.appendFileSync(indexJs, '\nwindow.purrholmBuild = "half of a third";\n');
+
+        const outcome = await game.page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          await registration.update();
+          const worker = registration.installing;
+          if (!worker) return 'no new worker';
+          return new Promise((resolve) => {
+            worker.addEventListener('statechange', () => {
+              if (worker.state === 'redundant' || worker.state === 'installed') resolve(worker.state);
+            });
+          });
+        });
+        assert.equal(outcome, 'redundant', 'the new worker gave up');
+        assert.deepEqual(await cacheNames(game), [`purrholm-${first.version}`]);
+
+        server.setOffline(true);
+        await game.context.setOffline(true);
+        await game.reload();
+        assert.equal(await game.page.evaluate(() => window.purrholmBuild), undefined, 'the old set, whole');
+      });
+    });
+  });
+});
+
+// Page-side helpers, run before the game's scripts.
+
+// Remembers whether the "open in another tab" notice ever showed; can take the Web Locks API
+// away, as older browsers lack it.
+function watchNotice({ withoutWebLocks }) {
+  if (withoutWebLocks) Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined });
+  window.noticeWasShown = false;
+  document.addEventListener('DOMContentLoaded', () => {
+    const notice = document.getElementById('elsewhere');
+    new MutationObserver(() => {
+      if (!notice.hidden) window.noticeWasShown = true;
+    }).observe(notice, { attributes: true });
+  });
+}
+
+// The browser's hidden state as the page sees it, and a wall clock the test can move on.
+function emulateHiddenPageAndClock() {
+  let hidden = false;
+  Object.defineProperty(Document.prototype, 'hidden', { get: () => hidden });
+  Object.defineProperty(Document.prototype, 'visibilityState', { get: () => (hidden ? 'hidden' : 'visible') });
+  window.setPageHidden = (value) => {
+    hidden = value;
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+  const realNow = Date.now.bind(Date);
+  window.clockAheadMs = 0;
+  Date.now = () => realNow() + window.clockAheadMs;
+  window.animationFramesPass = (count) => new Promise((resolve) => {
+    const next = () => (--count <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  });
+}
