@@ -31,7 +31,7 @@ class Savedata {
     // Reading loads the document first while it is empty; so does writing.
     std::optional<double> start_time();  // only a finite positive time counts
     void set_start_time(double value);
-    double elapsed_time();  // 0 when absent, negative or not a finite number
+    double elapsed_time();  // as stored, negative too; 0 when absent or not a finite number
     void set_elapsed_time(const nlohmann::ordered_json& value);
     std::optional<nlohmann::ordered_json> state_params();  // only an object counts
     void set_state_params(nlohmann::ordered_json value);

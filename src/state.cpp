@@ -50,9 +50,7 @@ const PressRule* press_rule(FurnitureKind press) {
 
 void State::update(FurnitureKind action) {
     items_changed = state_changed = pump_up = has_day_change = ignored = false;
-    double remaining = world_.game_delta_time();
-    // The rules run forward only; a clock set back leaves nothing to replay.
-    if (!std::isfinite(remaining) || remaining < 0.0) remaining = 0.0;
+    double remaining = _span_to_replay();
     elapsed_time = world_.game_elapsed_time();
     double t = elapsed_time;
     while (remaining > StepLength) {
@@ -69,6 +67,17 @@ void State::update(FurnitureKind action) {
     if (has_day_change) std::cout << "Day changed." << std::endl;
     _log_progress();
     state_changed = items_changed || last_params->stt != curr_params.stt;
+}
+
+double State::_span_to_replay() const {
+    const double span = world_.game_delta_time();
+    // The rules run forward only; a clock set back leaves nothing to replay.
+    if (!(span >= 0.0)) return 0.0;
+    if (span <= max_catch_up_) return span;
+    std::cout << "Catch-up cut short: " << text_format::shortest_real(span)
+              << " game seconds away, replaying " << text_format::shortest_real(max_catch_up_)
+              << std::endl;
+    return max_catch_up_;
 }
 
 void State::_log_progress() {
