@@ -49,8 +49,12 @@ class State {
   private:
     World& world_;
     double max_catch_up_;
+    CareValues last_;              // the values at the start of the running step
+    double chaoticity_sum_ = 0.0;  // of curr_params.itm, kept up as items come and go
 
     double _span_to_replay() const;
+    void _keep_step_start_whole();
+    double _chaoticity() const;
     void _update_single(double dt, FurnitureKind action, bool day_change);
     void _run_activity(double dt, bool day_change);
     void _update_by_action(FurnitureKind action);
