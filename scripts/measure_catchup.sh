@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# What ten years away cost the desktop game at start-up: from exec to the first save and to
-# the first presented frame, under Xvfb, the median of several runs, for a fresh start and for
-# three seeded saves last written ten years ago (the catch-up replays 6.3 million steps):
+# What ten years away cost the desktop game at start-up: from exec to the first save, under
+# Xvfb, for a fresh start and for three seeded saves last written ten years ago (the catch-up
+# replays 6.3 million steps within the first frame, which saves):
 #   left_alone     a new cat, never pressed
 #   ten_items      ten items, the cat told to sweep them up and sell them
 #   hundred_items  a hundred good items that stay while a few more join them
 # A small preloaded library stamps the first rename onto the save file and the first
-# SDL_RenderPresent, so the game itself needs no hook.
-#   scripts/measure_catchup.sh [runs (5)] [build folder (build)]
+# SDL_RenderPresent, so the game itself needs no hook. Each stamp holds the wall-clock time and
+# the CPU time the process had used; on a busy machine the CPU time is the steadier figure.
+#   scripts/measure_catchup.sh [runs (5)] [build folder (build)] [program (purrholm)]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,14 +52,16 @@ if [ "${1:-}" = "--one" ]; then
   for stamp in save present; do
     [ -s "$PURRHOLM_STAMP_DIR/$stamp" ] || { echo "$case: no $stamp within 60 s" >&2; exit 1; }
   done
-  echo "$((($(cat "$PURRHOLM_STAMP_DIR/save") - t0) / 1000000))" \
-    "$((($(cat "$PURRHOLM_STAMP_DIR/present") - t0) / 1000000))"
+  read -r save_wall save_cpu <"$PURRHOLM_STAMP_DIR/save"
+  read -r present_wall _ <"$PURRHOLM_STAMP_DIR/present"
+  echo "$(((save_wall - t0) / 1000000)) $((save_cpu / 1000000)) $(((present_wall - t0) / 1000000))"
   exit 0
 fi
 
 runs=${1:-5}
 build=${2:-build}
-scripts/build.sh "$build" >/dev/null
+program=${3:-purrholm}
+[ "$program" != purrholm ] || scripts/build.sh "$build" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -70,16 +73,21 @@ cat >"$work/stamps.c" <<'CSRC'
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+static long long nanoseconds(clockid_t clock) {
+    struct timespec ts;
+    clock_gettime(clock, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
 static void stamp_once(const char* name, int* seen) {
     if ((*seen)++) return;
-    struct timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
+    const long long wall = nanoseconds(CLOCK_REALTIME);
+    const long long cpu = nanoseconds(CLOCK_PROCESS_CPUTIME_ID);
     const char* dir = getenv("PURRHOLM_STAMP_DIR");
     char path[4096];
     if (!dir || snprintf(path, sizeof path, "%s/%s", dir, name) >= (int)sizeof path) return;
     FILE* f = fopen(path, "w");
     if (!f) return;
-    fprintf(f, "%lld\n", (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec);
+    fprintf(f, "%lld %lld\n", wall, cpu);
     fclose(f);
 }
 void SDL_RenderPresent(void* renderer) {
@@ -102,20 +110,25 @@ CSRC
 cc -shared -fPIC -O2 -o "$work/stamps.so" "$work/stamps.c" -ldl
 
 median() { sort -n | awk '{a[NR] = $1} END { print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+least() { sort -n | head -n 1; }
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { print a - b }'; }
 
-echo "exec to first save / first frame, median of $runs runs (ms); load: $(cut -d' ' -f1-3 /proc/loadavg)"
-fresh_save=""
+echo "$program, ten years away: exec to first save (ms), median and least of $runs runs," \
+  "and the CPU time used by then; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+fresh=()
 for case in fresh left_alone ten_items hundred_items; do
-  saves=() presents=()
+  walls=() cpus=() frames=()
   for _ in $(seq "$runs"); do
-    read -r s p < <(xvfb-run -a -s "-screen 0 800x600x24" "$(pwd)/scripts/measure_catchup.sh" \
-      --one "$(pwd)/$build/purrholm" "$work/stamps.so" "$work" "$case")
-    saves+=("$s") presents+=("$p")
+    read -r wall cpu frame < <(xvfb-run -a -s "-screen 0 800x600x24" \
+      "$(pwd)/scripts/measure_catchup.sh" --one "$(pwd)/$build/$program" "$work/stamps.so" \
+      "$work" "$case")
+    walls+=("$wall") cpus+=("$cpu") frames+=("$frame")
   done
-  save_ms=$(printf '%s\n' "${saves[@]}" | median)
-  present_ms=$(printf '%s\n' "${presents[@]}" | median)
-  [ "$case" = fresh ] && fresh_save=$save_ms
-  extra=$(awk -v a="$save_ms" -v b="$fresh_save" 'BEGIN { printf "%+.0f", a - b }')
-  printf '%-14s first save %6s   first frame %6s   save beyond a fresh start %6s   (saves: %s)\n' \
-    "$case" "$save_ms" "$present_ms" "$extra" "$(echo "${saves[@]}")"
+  figures=("$(printf '%s\n' "${walls[@]}" | median)" "$(printf '%s\n' "${walls[@]}" | least)"
+    "$(printf '%s\n' "${cpus[@]}" | median)")
+  [ "$case" = fresh ] && fresh=("${figures[@]}")
+  printf '%-14s save %5s, least %5s, CPU %5s;  beyond a fresh start: %+5.0f, %+5.0f, CPU %+5.0f;  first frame %5s\n' \
+    "$case" "${figures[@]}" "$(minus "${figures[0]}" "${fresh[0]}")" \
+    "$(minus "${figures[1]}" "${fresh[1]}")" "$(minus "${figures[2]}" "${fresh[2]}")" \
+    "$(printf '%s\n' "${frames[@]}" | median)"
 done
