@@ -33,6 +33,7 @@ class State {
     bool has_day_change = false;
     bool ignored = false;
 
+    // Tests pass a shorter bound to watch it apply.
     explicit State(World& world, double max_catch_up = MaxCatchUp)
         : world_(world), max_catch_up_(max_catch_up) {}
 
@@ -49,7 +50,7 @@ class State {
   private:
     World& world_;
     double max_catch_up_;
-    CareValues last_;              // the values at the start of the running step
+    CareValues last_{};            // the values at the start of the running step
     double chaoticity_sum_ = 0.0;  // of curr_params.itm, kept up as items come and go
 
     double _span_to_replay() const;
