@@ -106,7 +106,10 @@ click_around() {
     done
   done
   echo "$run: $clicks clicks in $seconds s"
+  total_clicks=$((total_clicks + clicks))
 }
+
+total_clicks=0
 
 now=$(date +%s)
 year=31557600
@@ -118,7 +121,8 @@ JSON
 started=$SECONDS
 start_game run1
 wait_for 120 log_has run1 '^save:' || fail "run1: the catch-up did not save"
-echo "run 1: catch-up done and saved after $((SECONDS - started)) s"
+catch_up=$((SECONDS - started))
+echo "run 1: catch-up done and saved after $catch_up s"
 log_has run1 '^Day changed\.$' || fail "run1: five years passed without a day change"
 # An hour's replay would finish the one item under way; five years fill the pile.
 made=$(grep -c '^Creating item of quality ' "$work/run1.log" || true)
@@ -143,4 +147,5 @@ done
 [ -n "$pressed" ] || fail "run2: the sofa pressed by keys was not saved"
 stop_game run2
 
-echo "== sanitized game: two runs, a five-year catch-up and out-of-range numbers, no report"
+echo "== sanitized game: no report in two runs, $total_clicks clicks;" \
+  "five years caught up in $catch_up s, out-of-range numbers drawn"
