@@ -1,6 +1,8 @@
 // Catch-up throughput: how many 600-second steps State::update replays per second when the game
 // starts after a year away (630,720 steps). Also counts heap allocations per step, which the
-// per-step copy of the record must not add to.
+// per-step copy of the record must not add to. The piles: a new cat with nothing, ten items the
+// cat is told to sell, and a hundred good items that stay all year (a few more join them until
+// the pile is fully chaotic).
 #include <benchmark/benchmark.h>
 
 #include <iostream>
@@ -23,6 +25,13 @@ void cleaning_with_ten_items(State& state) {
     for (int i = 0; i < 10; ++i) {
         state.curr_params.itm.push_back(
             Item::of_raw_quality(ItemKind::Neutralizer, 0.05 * (i + 1)));
+    }
+}
+
+void hundred_items_left_alone(State& state) {
+    for (int i = 0; i < 100; ++i) {
+        state.curr_params.itm.push_back(
+            Item::of_raw_quality(ItemKind::Neutralizer, 0.95 + 0.0004 * i));
     }
 }
 
@@ -59,6 +68,9 @@ void BM_CatchUpOneYear(benchmark::State& bench) {
 
 BENCHMARK_TEMPLATE(BM_CatchUpOneYear, left_alone)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_CatchUpOneYear, cleaning_with_ten_items)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CatchUpOneYear, hundred_items_left_alone)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

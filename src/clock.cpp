@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "color_palette.h"
+#include "text_format.h"
 
 Clock::Clock(World& world_)
     : world(world_),
@@ -52,9 +53,9 @@ void Clock::_show_clock() const {
                minute_angle(minute));
 }
 
-std::array<std::string, 3> Clock::readout_texts(long long day, const PublicParams& p) {
-    return {"DAYS " + std::to_string(day), "Lv " + std::to_string(static_cast<long long>(p.skill)),
-            "$" + std::to_string(static_cast<long long>(p.money))};
+std::array<std::string, 3> Clock::readout_texts(double day, const PublicParams& p) {
+    return {"DAYS " + text_format::integer_part(day), "Lv " + text_format::integer_part(p.skill),
+            "$" + text_format::integer_part(p.money)};
 }
 
 void Clock::_show_readouts() const {
@@ -68,7 +69,7 @@ void Clock::_show_readouts() const {
 
 void Clock::show_day() const {
     if (!banner_due(world.tic, world.day_change_tic)) return;
-    const std::string banner = "Days " + std::to_string(world.elapsed_day());
+    const std::string banner = "Days " + text_format::integer_part(world.elapsed_day());
     const Vec2 at = World::ScreenSize.div(2) + DayBannerOffset;
     fw::text(at.x + 1, at.y + 1, banner, ColorPalette::DayBg, large_font);
     fw::text(at.x, at.y, banner, ColorPalette::DayFg, large_font);

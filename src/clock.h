@@ -41,8 +41,8 @@ public:
     // The palette ratio of the day-change fade in this frame, or none when no fade is due.
     static std::optional<double> fade_ratio(long long tic, long long day_change_tic);
     static bool banner_due(long long tic, long long day_change_tic);
-    // The day, level and money read-outs, top to bottom.
-    static std::array<std::string, 3> readout_texts(long long day, const PublicParams& params);
+    // The day, level and money read-outs, top to bottom; every digit of the whole part shows.
+    static std::array<std::string, 3> readout_texts(double day, const PublicParams& params);
 
     void update(const PublicParams& new_params) { params = new_params; }
     void show() const;

@@ -12,7 +12,7 @@ namespace {
 
 struct RealField {
     const char* name;
-    double Params::*field;
+    double CareValues::*field;
 };
 
 // The real members of state_params as they are written; cha goes between clt and skl.
@@ -92,11 +92,10 @@ void Params::reset() {
     itm = std::vector<Item>();
 }
 
-double Params::cha() const {
-    if (itm.empty()) return 0.0;
+double Params::chaoticity_sum(const std::vector<Item>& items) {
     double sum = 0.0;
-    for (const auto& item : itm) sum += item.chaoticity();
-    return std::min(1.0, sum);
+    for (const auto& item : items) sum += item.chaoticity();
+    return sum;
 }
 
 std::string Params::str() const {

@@ -2,6 +2,7 @@
 // forms: the printed progress block and the state_params object of the save document.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -11,25 +12,30 @@
 #include "consts.h"
 #include "item.h"
 
-class Params {
+// Every field of the record but its items: all that a step reads of the record it started
+// from, and cheap to copy.
+struct CareValues {
+    FurnitureKind act;  // the press handed to the latest step
+    StateKind stt;      // current activity
+    double stm;         // stamina, 0..1
+    double hlt;         // health, 0..1
+    double cct;         // concentration, 0..1
+    double ext;         // game seconds since the last press
+    double idt;         // idle timer
+    double mxt;         // synthesizing timer
+    double rdt;         // reading timer
+    double slt;         // sleeping timer
+    double clt;         // game seconds since the last sale
+    double skl;         // skill
+    double mny;         // money
+};
+
+class Params : public CareValues {
   public:
     // A stored document can list any number of items; more than this cannot come about in play
     // and would make every simulated step copy a long list.
     static constexpr std::size_t MaxStoredItems = 1000;
 
-    FurnitureKind act;      // the press handed to the latest step
-    StateKind stt;          // current activity
-    double stm;             // stamina, 0..1
-    double hlt;             // health, 0..1
-    double cct;             // concentration, 0..1
-    double ext;             // game seconds since the last press
-    double idt;             // idle timer
-    double mxt;             // synthesizing timer
-    double rdt;             // reading timer
-    double slt;             // sleeping timer
-    double clt;             // game seconds since the last sale
-    double skl;             // skill
-    double mny;             // money
     std::vector<Item> itm;  // unsold items, oldest first
 
     Params() { reset(); }
@@ -37,11 +43,19 @@ class Params {
     void reset();
     Params copy() const { return *this; }
 
-    double cha() const;  // chaoticity of the items, capped at 1
+    double cha() const { return capped_chaoticity(itm.empty(), chaoticity_sum(itm)); }
     double skill_scale() const { return 0.01 * skl; }
 
     std::string str() const;
     nlohmann::ordered_json dict() const;
+
+    // The items' chaoticity summed oldest first, uncapped. One more item adds its own share to
+    // this sum, which gives the very same number as summing again.
+    static double chaoticity_sum(const std::vector<Item>& items);
+    // The record's chaoticity from that sum: capped at 1, and 0 without items.
+    static double capped_chaoticity(bool no_items, double sum) {
+        return no_items ? 0.0 : std::min(1.0, sum);
+    }
 
     // Fills the record from a stored state_params object. An absent or empty object changes
     // nothing; a member of the wrong type or out of range keeps the field's value, and an item

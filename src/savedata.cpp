@@ -134,8 +134,7 @@ void Savedata::start_over(double start_time) {
 }
 
 double Savedata::elapsed_time() {
-    const auto value = finite_number(find("elapsed_time"));
-    return value && *value >= 0.0 ? *value : 0.0;
+    return finite_number(find("elapsed_time")).value_or(0.0);
 }
 
 void Savedata::set_elapsed_time(const ordered_json& value) {

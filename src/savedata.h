@@ -42,7 +42,7 @@ class Savedata {
     // The first start: the document becomes a new one holding only this start time. Whatever
     // the storage held is kept aside under a new name before the next save replaces it.
     void start_over(double start_time);
-    double elapsed_time();  // 0 when absent, negative or not a finite number
+    double elapsed_time();  // as stored, negative too; 0 when absent or not a finite number
     void set_elapsed_time(const nlohmann::ordered_json& value);
     std::optional<nlohmann::ordered_json> state_params();  // only an object counts
     void set_state_params(nlohmann::ordered_json value);

@@ -50,10 +50,10 @@ const PressRule* press_rule(FurnitureKind press) {
 
 void State::update(FurnitureKind action) {
     items_changed = state_changed = pump_up = has_day_change = ignored = false;
-    double remaining = world_.game_delta_time();
-    // The rules run forward only; a clock set back leaves nothing to replay.
-    if (!std::isfinite(remaining) || remaining < 0.0) remaining = 0.0;
+    double remaining = _span_to_replay();
     elapsed_time = world_.game_elapsed_time();
+    // Between updates the items may have been loaded or changed from outside.
+    chaoticity_sum_ = Params::chaoticity_sum(curr_params.itm);
     double t = elapsed_time;
     while (remaining > StepLength) {
         const bool day_change = World::day_changed(t, StepLength);
@@ -64,11 +64,23 @@ void State::update(FurnitureKind action) {
     }
     const bool day_change = World::day_changed(t, remaining);
     has_day_change = has_day_change || day_change;
+    _keep_step_start_whole();
     _update_single(remaining, action, day_change);
 
     if (has_day_change) std::cout << "Day changed." << std::endl;
     _log_progress();
     state_changed = items_changed || last_params->stt != curr_params.stt;
+}
+
+double State::_span_to_replay() const {
+    const double span = world_.game_delta_time();
+    // The rules run forward only; a clock set back leaves nothing to replay.
+    if (!(span >= 0.0)) return 0.0;
+    if (span <= max_catch_up_) return span;
+    std::cout << "Catch-up cut short: " << text_format::shortest_real(span)
+              << " game seconds away, replaying " << text_format::shortest_real(max_catch_up_)
+              << std::endl;
+    return max_catch_up_;
 }
 
 void State::_log_progress() {
@@ -78,14 +90,24 @@ void State::_log_progress() {
               << params_str() << std::endl;
 }
 
-void State::_update_single(double dt, FurnitureKind action, bool day_change) {
-    // Assigning into the kept record reuses its item storage: a catch-up step never allocates.
+// Only the last step's start is seen outside, where the shell compares it with the end; earlier
+// steps keep just the values they read.
+void State::_keep_step_start_whole() {
+    // Assigning into the kept record reuses its item storage: no allocation once it holds one.
     if (last_params) {
         *last_params = curr_params;
     } else {
         last_params.emplace(curr_params);
     }
-    const Params& last = *last_params;
+}
+
+double State::_chaoticity() const {
+    return Params::capped_chaoticity(curr_params.itm.empty(), chaoticity_sum_);
+}
+
+void State::_update_single(double dt, FurnitureKind action, bool day_change) {
+    last_ = curr_params;
+    const CareValues& last = last_;
     curr_params.act = action;
     _run_activity(dt, day_change);
     if (action == FurnitureKind::Empty) {
@@ -102,7 +124,7 @@ void State::_update_single(double dt, FurnitureKind action, bool day_change) {
 
 void State::_run_activity(double dt, bool day_change) {
     if (day_change) return _update_sleeping(DayChangeSleep);
-    switch (last_params->stt) {
+    switch (last_.stt) {
         case StateKind::Idle:
             return _update_idle(dt);
         case StateKind::Synthesizing:
@@ -120,7 +142,7 @@ void State::_run_activity(double dt, bool day_change) {
 void State::_update_by_action(FurnitureKind action) {
     const PressRule* rule = press_rule(action);
     if (rule == nullptr) throw std::logic_error("press outside FurnitureKind");
-    if (last_params->stm > StaminaLow || rule->accepted_when_tired) {
+    if (last_.stm > StaminaLow || rule->accepted_when_tired) {
         curr_params.stt = rule->activity;
     } else {
         ignored = true;
@@ -128,7 +150,7 @@ void State::_update_by_action(FurnitureKind action) {
 }
 
 void State::_update_idle(double dt) {
-    const Params& last = *last_params;
+    const CareValues& last = last_;
     curr_params.idt = last.idt + dt;
     pump_up = std::floor(curr_params.idt / PumpUpInterval) != std::floor(last.idt / PumpUpInterval);
     if (pump_up) curr_params.cct = std::min(1.0, last.cct + PumpUpGain);
@@ -139,16 +161,17 @@ void State::_update_idle(double dt) {
 }
 
 void State::_update_mixing(double dt) {
-    const Params& last = *last_params;
+    const CareValues& last = last_;
     curr_params.mxt = last.mxt + dt;
     const double drain = (1 - last.hlt * 0.5) * dt / MixTime;
     curr_params.stm = std::max(0.0, last.stm - drain);
     curr_params.cct = std::max(0.0, last.cct - drain);
     if (curr_params.mxt < MixTime) return;
     curr_params.mxt = 0.0;
-    if (curr_params.cha() < 1.0) {
+    if (_chaoticity() < 1.0) {
         const Item item(ItemKind::Neutralizer, curr_params.cct * curr_params.skill_scale());
         curr_params.itm.push_back(item);
+        chaoticity_sum_ += item.chaoticity();
         curr_params.skl = last.skl + item.quality();
         items_changed = true;
     }
@@ -156,10 +179,10 @@ void State::_update_mixing(double dt) {
 }
 
 void State::_update_sleeping(double dt) {
-    const Params& last = *last_params;
+    const CareValues& last = last_;
     curr_params.slt = last.slt + dt;
     curr_params.stm = std::min(1.0, last.stm + std::max(last.hlt, MinSleepHealth) * dt / SleepTime);
-    curr_params.hlt = std::min(1.0 - last.cha(), last.hlt + dt / SleepTime);
+    curr_params.hlt = std::min(1.0 - _chaoticity(), last.hlt + dt / SleepTime);
     curr_params.cct = std::min(1.0, last.cct + last.hlt * dt / SleepTime);
     if (curr_params.slt >= SleepTime) {
         curr_params.slt = 0.0;
@@ -168,7 +191,7 @@ void State::_update_sleeping(double dt) {
 }
 
 void State::_update_reading(double dt) {
-    const Params& last = *last_params;
+    const CareValues& last = last_;
     curr_params.rdt = last.rdt + dt;
     curr_params.stm = std::max(0.0, last.stm - dt / (ReadTime * 2));
     if (curr_params.rdt >= ReadTime) {
@@ -181,11 +204,12 @@ void State::_update_reading(double dt) {
 void State::_update_cleaning(double dt) {
     auto& items = curr_params.itm;
     if (items.empty()) curr_params.stt = StateKind::Idle;
-    curr_params.clt = last_params->clt + dt;
+    curr_params.clt = last_.clt + dt;
     if (curr_params.clt >= SaleInterval && !items.empty()) {
         curr_params.clt = 0.0;
         curr_params.mny += items.front().price();
         items.erase(items.begin());
+        chaoticity_sum_ = Params::chaoticity_sum(items);
         items_changed = true;
     }
     if (items.empty()) curr_params.stt = StateKind::Idle;
@@ -193,10 +217,10 @@ void State::_update_cleaning(double dt) {
 
 void State::_update_cct(double dt, FurnitureKind action) {
     if (curr_params.stt == StateKind::Idle) return;
-    const double last_cct = last_params->cct;
+    const double last_cct = last_.cct;
     if (action != FurnitureKind::Empty) {
         curr_params.cct = std::max(0.0, last_cct - PressCost);
-    } else if (last_params->ext > ExposureLimit) {
+    } else if (last_.ext > ExposureLimit) {
         curr_params.cct = std::min(1.0, last_cct + dt / ConcentrationTime);
     } else {
         curr_params.cct = std::max(0.0, last_cct - dt / ConcentrationTime);

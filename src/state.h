@@ -16,6 +16,10 @@ class State {
     static constexpr double StaminaLow = 0.2;      // presses other than Sofa and Broom need more
     static constexpr double StaminaVeryLow = 0.1;  // below it the cat falls asleep
     static constexpr double HealthLow = 0.3;
+    // The longest span a catch-up replays, in game seconds. Two readings of a clock with
+    // four-digit years lie less than 10,000 years apart, so only a damaged save gives more; the
+    // replay of that still ends, and every 600-second step comes off the span exactly.
+    static constexpr double MaxCatchUp = 10000 * 365.25 * 86400 * World::TimeScale;
 
     Params curr_params;
     std::optional<Params> last_params;  // the record at the start of the latest step
@@ -29,7 +33,9 @@ class State {
     bool has_day_change = false;
     bool ignored = false;
 
-    explicit State(World& world) : world_(world) {}
+    // Tests pass a shorter bound to watch it apply.
+    explicit State(World& world, double max_catch_up = MaxCatchUp)
+        : world_(world), max_catch_up_(max_catch_up) {}
 
     void update(FurnitureKind action = FurnitureKind::Empty);
 
@@ -43,7 +49,13 @@ class State {
 
   private:
     World& world_;
+    double max_catch_up_;
+    CareValues last_{};            // the values at the start of the running step
+    double chaoticity_sum_ = 0.0;  // of curr_params.itm, kept up as items come and go
 
+    double _span_to_replay() const;
+    void _keep_step_start_whole();
+    double _chaoticity() const;
     void _update_single(double dt, FurnitureKind action, bool day_change);
     void _run_activity(double dt, bool day_change);
     void _update_by_action(FurnitureKind action);

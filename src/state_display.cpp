@@ -1,12 +1,16 @@
 #include "state_display.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "color_palette.h"
 #include "state.h"
 #include "world.h"
 
 void ParamDiff::set(double new_raw_value) {
     raw_value = new_raw_value;
-    const int width = static_cast<int>(StateDisplay::GraphSize.x * new_raw_value);
+    double width = std::trunc(StateDisplay::GraphSize.x * new_raw_value);
+    if (std::isnan(width)) width = 0;
     if (value == width) return;
     value = width;
     changed_tic = owner.tic;
@@ -56,6 +60,8 @@ void StateDisplay::show() const {
 
 void StateDisplay::_show_bar(double x, double y, const ParamDiff& bar, fw::Index color) const {
     if (bar_hidden_by_change(bar)) return;
-    fw::rectb(x + 1, y + 1, *bar.value, GraphSize.y, ColorPalette::StateBg);
-    fw::rect(x, y, *bar.value, GraphSize.y, color);
+    // No bar can show more than the screen's width, nor less than nothing: the same pixels.
+    const double width = std::clamp(*bar.value, 0.0, World::ScreenSize.x);
+    fw::rectb(x + 1, y + 1, width, GraphSize.y, ColorPalette::StateBg);
+    fw::rect(x, y, width, GraphSize.y, color);
 }

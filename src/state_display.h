@@ -22,7 +22,9 @@ public:
 
     const StateDisplay& owner;
     std::optional<double> raw_value;
-    std::optional<int> value;
+    // Width in whole pixels, held exactly also for fractions far outside 0 to 1 (a stored record
+    // may hold any number), so that every change of width is seen.
+    std::optional<double> value;
     long long changed_tic = 0;
 };
 

@@ -1,9 +1,12 @@
 #include "text_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace text_format {
 namespace {
@@ -247,6 +250,46 @@ std::string fixed(double v, int decimals) {
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
+}
+
+std::string integer_part(double v) {
+    if (!std::isfinite(v)) return shortest_real(v);
+    const double magnitude = std::fabs(std::trunc(v));
+    if (magnitude == 0) return "0";
+    std::uint64_t mantissa = 0;
+    int shift = 0;
+    if (magnitude < 0x1p53) {
+        mantissa = static_cast<std::uint64_t>(magnitude);
+    } else {
+        int exponent = 0;
+        const double fraction = std::frexp(magnitude, &exponent);
+        mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+        shift = exponent - 53;
+    }
+    // magnitude = mantissa * 2^shift, written out in base 10^9 limbs, lowest first.
+    constexpr std::uint64_t LimbBase = 1000000000;
+    std::vector<std::uint64_t> limbs;
+    for (; mantissa != 0; mantissa /= LimbBase) limbs.push_back(mantissa % LimbBase);
+    constexpr int MaxShift = 29;  // a limb times 2^29 plus a carry fits in 64 bits
+    while (shift > 0) {
+        const int bits = std::min(shift, MaxShift);
+        std::uint64_t carry = 0;
+        for (auto& limb : limbs) {
+            const std::uint64_t product = (limb << bits) + carry;
+            limb = product % LimbBase;
+            carry = product / LimbBase;
+        }
+        for (; carry != 0; carry /= LimbBase) limbs.push_back(carry % LimbBase);
+        shift -= bits;
+    }
+    std::string out = v < 0 ? "-" : "";
+    out += std::to_string(limbs.back());
+    char buf[16];
+    for (auto it = limbs.rbegin() + 1; it != limbs.rend(); ++it) {
+        std::snprintf(buf, sizeof buf, "%09u", static_cast<unsigned>(*it));
+        out += buf;
+    }
+    return out;
 }
 
 std::string json_text(const nlohmann::ordered_json& value) {

@@ -18,6 +18,10 @@ std::string two_digits(double v);
 // Fixed point with the given number of decimals, rounded from the exact stored value.
 std::string fixed(double v, int decimals);
 
+// The value truncated toward zero, every decimal digit exact however large it is: 3.99 -> "3",
+// -0.5 -> "0", 1e19 -> "10000000000000000000". Not a number: "nan", "inf" or "-inf".
+std::string integer_part(double v);
+
 // The one-line JSON text: ", " and ": " separators, keys in stored order, pure ASCII (every other
 // character escaped as \uXXXX), whole numbers without a point, reals in their shortest form. A
 // number that is not finite has no JSON form and is written as null.

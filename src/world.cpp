@@ -1,6 +1,5 @@
 #include "world.h"
 
-#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -9,9 +8,8 @@ World::World() : start_time(fw::wall_clock()) {}
 void World::update() {
     ++tic;
     const double now_elapsed = _real_elapsed_time();
+    // A clock set back gives a negative step; State, not the clock, decides what that replays.
     real_delta_time = now_elapsed - real_elapsed_time;
-    // A clock set back gives no time to replay backwards: carry on from the new time instead.
-    if (!(real_delta_time >= 0.0)) real_delta_time = 0.0;
     if (day_changed(game_elapsed_time(), game_delta_time())) {
         std::cout << "day changed " << tic << std::endl;
         day_change_tic = tic;
@@ -31,12 +29,8 @@ double World::time_in_day() const {
     return t < day ? t : 0.0;
 }
 
-long long World::elapsed_day() const {
-    const double day = std::floor(game_elapsed_time() / static_cast<double>(OneDayTime));
-    // A start time absurdly far from now must not overflow the count.
-    constexpr double Limit = 9.0e18;
-    if (std::isnan(day)) return 0;
-    return static_cast<long long>(std::clamp(day, -Limit, Limit));
+double World::elapsed_day() const {
+    return std::floor(game_elapsed_time() / static_cast<double>(OneDayTime));
 }
 
 bool World::day_changed(double time0, double time_diff) {

@@ -28,7 +28,7 @@ class World {
     double game_delta_time() const { return real_delta_time * TimeScale; }
     static constexpr long long one_day_time() { return OneDayTime; }
     double time_in_day() const;  // in [0, 54000)
-    long long elapsed_day() const;
+    double elapsed_day() const;  // a whole number, exact however far the start time lies
     static bool day_changed(double time0, double time_diff);
     double _real_elapsed_time() const;  // reads the wall clock afresh
 

@@ -179,6 +179,18 @@ TEST_F(AppTest, RestoreWithoutStateParamsKeepsTheDefaults) {
     EXPECT_DOUBLE_EQ(app.state.curr_params.stm, 0.8);
 }
 
+TEST_F(AppTest, SaveMadeWhileTheClockStoodBeforeTheStartIsReplayedFromThatSave) {
+    // Saved 1500 s ago, when the clock read 500 s before the start time.
+    game.write_save({{"start_time", game.clock.now - 1000},
+                     {"elapsed_time", -500.0},
+                     {"state_params", {{"stt", 0}, {"ext", 0.0}}}});
+    App& app = game.start();
+    game.frame();
+    const double away = 1500 + game_test::GameHarness::FrameSeconds;
+    EXPECT_NEAR(app.world.real_delta_time, away, 1e-6);
+    EXPECT_NEAR(app.state.curr_params.ext, away * World::TimeScale, 1e-6);
+}
+
 TEST_F(AppTest, LongAbsenceReportsADayChangeInFrameOne) {
     game.write_restorable_save({{"stt", 0}}, 2 * 4500, 4500);
     App& app = game.start();

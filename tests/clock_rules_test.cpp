@@ -41,6 +41,31 @@ TEST(ClockRulesTest, ReadoutsTruncateSkillAndMoney) {
     EXPECT_EQ(Clock::readout_texts(0, PublicParams(params))[2], "$1234");
 }
 
+// A stored record can hold any finite number; the read-out still shows its whole part exactly.
+TEST(ClockRulesTest, ReadoutsShowTheExactWholePartOfAnyValue) {
+    const struct {
+        double day, skill, money;
+        const char* texts[3];
+    } cases[] = {
+        {1e20,
+         1e19,
+         -1e19,
+         {"DAYS 100000000000000000000", "Lv 10000000000000000000", "$-10000000000000000000"}},
+        {-3,
+         9223372036854775807.0,
+         1e15 + 0.75,
+         {"DAYS -3", "Lv 9223372036854775808", "$1000000000000000"}},
+        {0, -0.99, INFINITY, {"DAYS 0", "Lv 0", "$inf"}},
+    };
+    for (const auto& c : cases) {
+        Params params;
+        params.skl = c.skill;
+        params.mny = c.money;
+        const auto texts = Clock::readout_texts(c.day, PublicParams(params));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(texts[i], c.texts[i]);
+    }
+}
+
 TEST(ClockRulesTest, FadeRunsFortySixFramesAndEndsAtFullStrength) {
     const long long s = 1000;
     EXPECT_DOUBLE_EQ(*Clock::fade_ratio(s, s), 1.0);

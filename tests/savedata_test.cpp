@@ -147,11 +147,11 @@ TEST_F(FileSavedataTest, EmptyObjectReloadsAtEveryAccessAndLogsLoadOnce) {
 TEST_F(FileSavedataTest, UnusableValuesReadAsAbsent) {
     const char* const documents[] = {
         R"({"start_time": "1712000000", "elapsed_time": "10", "state_params": []})",
-        R"({"start_time": -5, "elapsed_time": -3, "state_params": 5})",
+        R"({"start_time": -5, "elapsed_time": "-3", "state_params": 5})",
         R"({"start_time": 0, "elapsed_time": null, "state_params": "x"})",
         R"({"start_time": true, "elapsed_time": {}, "state_params": null})",
         R"({"start_time": [1], "elapsed_time": [2]})",
-        R"({"start_time": 1e308, "elapsed_time": -1e308})",
+        R"({"start_time": 1e308, "elapsed_time": false})",
         R"({"start_time": 253402300800})",  // the first second of the year 10000
     };
     for (const char* document : documents) {
@@ -184,6 +184,24 @@ TEST_F(FileSavedataTest, StartTimesFrom1970ToTheYear9999Count) {
         Savedata savedata = make();
         CaptureStdout();
         EXPECT_EQ(savedata.start_time(), start);
+        GetCapturedStdout();
+    }
+}
+
+// The game itself writes a negative elapsed time when it saves while the clock stands before
+// the start time; the time from that save on is only replayed if it reads back as written.
+TEST_F(FileSavedataTest, ElapsedTimeReadsBackAsStoredAlsoWhenNegative) {
+    const struct {
+        const char* stored;
+        double expected;
+    } cases[] = {{"-3", -3.0}, {"-0.25", -0.25}, {"-1e300", -1e300}, {"0", 0.0}, {"4e9", 4e9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        dir.write("savedata_0",
+                  std::string(R"({"start_time": 1712000000, "elapsed_time": )") + c.stored + "}");
+        Savedata savedata = make();
+        CaptureStdout();
+        EXPECT_EQ(savedata.elapsed_time(), c.expected);
         GetCapturedStdout();
     }
 }

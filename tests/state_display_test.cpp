@@ -121,4 +121,28 @@ TEST_F(StateDisplayTest, FullBarCoversSeventyFivePixelsWithAOnePixelShadow) {
     EXPECT_NE(s.get(229, 10), 0);  // the icon strip at (220, 5)
 }
 
+// A stored record can hold any finite fraction. The bar's width is tracked exactly, so every
+// change still flickers, and the screen shows the part of the bar that lies on it.
+TEST_F(StateDisplayTest, FractionsFarOutOfRangeAreTrackedExactlyAndDrawnClipped) {
+    run_until(101, snapshot(-1e10, 0.5, 1e10));
+    EXPECT_EQ(display->concentration.value, 7.5e11);
+    EXPECT_EQ(display->stamina.value, -7.5e11);
+    fw::cls(0);
+    display->show();
+    const fw::Image& s = fw::screen();
+    for (int x = 240; x < 320; ++x) {
+        EXPECT_EQ(s.get(x, 38), ColorPalette::StateFg) << x;  // concentration, to the edge
+        EXPECT_EQ(s.get(x, 49), ColorPalette::StateFg) << x;
+        EXPECT_EQ(s.get(x, 6), 0) << x;  // no stamina bar at all
+        EXPECT_EQ(s.get(x, 17), 0) << x;
+    }
+    for (int x = 241; x < 320; ++x) EXPECT_EQ(s.get(x, 50), ColorPalette::StateBg) << x;
+    EXPECT_EQ(s.get(240, 50), 0);
+
+    display->update(snapshot(-1e10, 0.5, 1e10 - 0.05), false);  // 3.75 pixels narrower
+    EXPECT_EQ(display->concentration.value, 749999999996.0);
+    EXPECT_EQ(display->concentration.changed_tic, 102);
+    EXPECT_EQ(display->stamina.changed_tic, 1);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,42 @@ TEST_F(StateTest, ClockSetBackRunsAsZeroSpan) {
     EXPECT_DOUBLE_EQ(p.ext, 200);
     EXPECT_DOUBLE_EQ(p.stm, 0.5);
     EXPECT_FALSE(state.has_day_change);
+}
+
+// However long a span, the replay ends: beyond its bound it replays just the bound and says so.
+TEST_F(StateTest, SpanBeyondTheBoundReplaysTheBoundWithOneLine) {
+    constexpr double Bound = 6000;
+    for (const double span : {Bound + 0.001, 1e300, double(INFINITY)}) {
+        SCOPED_TRACE(span);
+        State bounded(world, Bound);
+        bounded.last_log_time = state.last_log_time = 1e12;
+        bounded.curr_params.idt = state.curr_params.idt = 300;
+        state.curr_params = bounded.curr_params;
+        clock.set(StartTime + 5000.0 / World::TimeScale);
+        world.real_delta_time = span / World::TimeScale;
+        CaptureStdout();
+        bounded.update(FurnitureKind::Caldron);
+        const std::string out = GetCapturedStdout();
+        EXPECT_EQ(out.substr(0, out.find(':')), "Catch-up cut short");
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+
+        run(Bound, 5000, FurnitureKind::Caldron);
+        EXPECT_EQ(bounded.curr_params.dict(), state.curr_params.dict());
+        EXPECT_EQ(bounded.last_params->dict(), state.last_params->dict());
+    }
+}
+
+TEST_F(StateTest, SpanWithinTheBoundIsNotCut) {
+    state.last_log_time = 1e12;
+    EXPECT_EQ(run_captured(54000 * 3, 1000).find("Catch-up cut"), std::string::npos);
+}
+
+// Two clock readings with four-digit years lie less than 10,000 years apart; every such span
+// replays in full, and each of its 600-second steps comes off the remaining span exactly.
+TEST(StateBound, CoversEveryFourDigitYearSpanWithExactSteps) {
+    const double year_one_to_9999 = 3652058.0 * 86400 * World::TimeScale;
+    EXPECT_GE(State::MaxCatchUp, year_one_to_9999);
+    EXPECT_LE(std::nextafter(State::MaxCatchUp, INFINITY) - State::MaxCatchUp, 1.0 / 64);
 }
 
 TEST_F(StateTest, CatchUpOverSeveralDaysPrintsDayChangeOnce) {

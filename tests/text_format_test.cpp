@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -94,6 +95,48 @@ TEST(TextFormat, FixedRoundsFromTheStoredValue) {
     EXPECT_EQ(text_format::fixed(43200, 2), "43200.00");
     EXPECT_EQ(text_format::fixed(1.0, 3), "1.000");
     EXPECT_EQ(text_format::fixed(53999.8 / 3600, 3), "15.000");
+}
+
+TEST(TextFormat, IntegerPartIsExactForEveryFiniteValue) {
+    const RealCase cases[] = {
+        {3.99, "3"},
+        {0.5, "0"},
+        {-0.5, "0"},
+        {-0.0, "0"},
+        {-3.99, "-3"},
+        {1234.99, "1234"},
+        {9007199254740993.0, "9007199254740992"},
+        {9223372036854775807.0, "9223372036854775808"},
+        {1e19, "10000000000000000000"},
+        {-1e19, "-10000000000000000000"},
+        {18446744073709551616.0, "18446744073709551616"},
+        {1e22, "10000000000000000000000"},
+        {1e23, "99999999999999991611392"},
+        {1.7976931348623157e308,
+         "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+         "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+         "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+         "168738177180919299881250404026184124858368"},
+        {5e-324, "0"},
+        {INFINITY, "inf"},
+        {-INFINITY, "-inf"},
+        {NAN, "nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text_format::integer_part(c.value), c.text) << c.value;
+    }
+    // The C library prints the exact value too; compare over every exponent.
+    std::mt19937_64 bits(77);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t b = bits();
+        double v;
+        std::memcpy(&v, &b, sizeof v);
+        if (!std::isfinite(v)) continue;
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.0f", std::trunc(v));
+        const std::string want = std::strcmp(expected, "-0") == 0 ? "0" : expected;
+        ASSERT_EQ(text_format::integer_part(v), want) << v;
+    }
 }
 
 TEST(TextFormat, JsonTextOfResetRecordShape) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "care_fixtures.h"
@@ -122,20 +123,34 @@ TEST(World, DayCountAndTimeOfDayReadTheClockAtTheCall) {
     EXPECT_LT(world.time_in_day(), 54000.0);
 }
 
-TEST(World, ClockSetBackGivesZeroStepAndCarriesOnFromNewTime) {
-    FakeClock clock(StartTime);
-    World world;
-    clock.set(StartTime + RealDay - 1);
-    world.update();
-    CaptureStdout();
-    clock.set(StartTime + 100);  // set back across the day boundary
-    world.update();
-    EXPECT_EQ(GetCapturedStdout(), "");
-    EXPECT_EQ(world.real_delta_time, 0.0);
-    EXPECT_DOUBLE_EQ(world.real_elapsed_time, 100);
-    clock.set(StartTime + 101);
-    world.update();
-    EXPECT_DOUBLE_EQ(world.real_delta_time, 1);
+// A clock set back gives a negative step, and the day-change test takes it as it is: from the
+// new time, one step further back.
+TEST(World, ClockSetBackPassesANegativeStepOnUnchanged) {
+    const struct {
+        double from, to;  // wall-clock seconds after the start
+        bool reported;
+    } cases[] = {
+        {RealDay - 1, 100, true},  // 53988 -> 1200 game seconds: the test spans 1200 - 52788
+        {200, 100, false},         // 2400 -> 1200: the test spans 1200 down to 0
+        {300, 100, true},          // 3600 -> 1200: the test spans 1200 down to -1200
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        FakeClock clock(StartTime + c.to);
+        World world;
+        world.start_time = StartTime;
+        world.real_elapsed_time = c.from;  // the previous frame's reading
+        CaptureStdout();
+        world.update();
+        EXPECT_EQ(GetCapturedStdout(), c.reported ? "day changed 1\n" : "");
+        EXPECT_EQ(world.day_change_tic, c.reported ? 1 : -86400);
+        EXPECT_DOUBLE_EQ(world.real_delta_time, c.to - c.from);
+        EXPECT_DOUBLE_EQ(world.game_delta_time(), (c.to - c.from) * World::TimeScale);
+        EXPECT_DOUBLE_EQ(world.real_elapsed_time, c.to);
+        clock.set(StartTime + c.to + 1);
+        world.update();
+        EXPECT_DOUBLE_EQ(world.real_delta_time, 1);
+    }
 }
 
 TEST(World, AbsurdStartTimeDoesNotBreakDayCount) {
@@ -145,6 +160,10 @@ TEST(World, AbsurdStartTimeDoesNotBreakDayCount) {
     EXPECT_LT(world.elapsed_day(), 0);
     world.start_time = 1e-300;
     EXPECT_GT(world.elapsed_day(), 0);
+    // Far beyond any 64-bit count, the day is still the exact whole number below the time.
+    world.start_time = 1e25;
+    EXPECT_EQ(world.elapsed_day(), std::floor((StartTime - 1e25) * 12 / 54000));
+    EXPECT_LT(world.elapsed_day(), -1e21);
 }
 
 }  // namespace

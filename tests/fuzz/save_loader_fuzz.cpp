@@ -70,7 +70,7 @@ bool run_start_up(Savedata& savedata) {
     }
     require(std::isfinite(*start) && *start > 0 && *start < Savedata::StartTimeLimit);
     const double elapsed = savedata.elapsed_time();
-    require(std::isfinite(elapsed) && elapsed >= 0);
+    require(std::isfinite(elapsed));  // negative when saved while the clock stood before the start
     world.start_time = StartTime;
     world.real_elapsed_time = 0;
     state.load_params(savedata.state_params());
