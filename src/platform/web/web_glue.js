@@ -274,6 +274,9 @@ mergeInto(LibraryManager.library, {
       HEAP32[valueOut >> 2] = copy;
       return 1;
     } catch (e) {
+      // Storage that cannot even be read will not take a save either, and a save may stop at
+      // reading before it ever writes (keeping an unusable copy aside): tell the page now.
+      purrholm.reportSave(e);
       var message = allocateUTF8(purrholm.describe(e));
       HEAP32[errorOut >> 2] = message;
       return -1;
