@@ -39,6 +39,7 @@ void present_if_needed() {
     if (!must && !frame_differs_from_presented(s)) return;
     s.rgb_buffer.resize(s.screen.pixels().size());
     screen_to_rgb(s.rgb_buffer.data());
+    s.backend->set_border_color(s.palette.empty() ? 0 : s.palette[0] & 0xFFFFFF);
     s.backend->present(s.rgb_buffer.data(), s.screen.width(), s.screen.height());
     s.presented_pixels = s.screen.pixels();
     s.presented_palette = s.palette;
@@ -46,8 +47,11 @@ void present_if_needed() {
 }  // namespace
 
 void run(const std::function<void()>& update, const std::function<void()>& draw) {
-    backend().loop([&] {
+    Backend& shown_by = backend();
+    shown_by.loop([&] {
         update();
+        // Game time and saves go on while nobody can see the window; the picture does not.
+        if (!shown_by.picture_visible()) return;
         draw();
         present_if_needed();
     });
