@@ -174,26 +174,43 @@ xdotool key --window "$window" alt+Return
 wait_for 10 geometry_is 640x480 || fail "Alt+Enter left the window at $(geometry)"
 
 echo "M: no sound after the mute, sound again after the second press"
+# The disk driver writes what the device plays, silence included, in real time; a device
+# opened again (it closes after a quiet while) starts the file afresh.
+mark() {
+  mark_opens=$(probe_count audio-open)
+  mark_closes=$(probe_count audio-close)
+  mark_size=$(file_size "$sound")
+}
+sound_since_mark() {
+  local from=$mark_size
+  [ "$(probe_count audio-open)" -gt "$mark_opens" ] && from=0
+  has_sound_after "$sound" "$from"
+}
+# Long enough for a chime started at the mark to reach the file, or the device closed.
+chime_time_since_mark() {
+  [ "$(probe_count audio-close)" -gt "$mark_closes" ] ||
+    at_least_bytes "$sound" $((mark_size + 2 * 22050 * 2))
+}
 wait_for 10 more_than probe_count audio-queue 0 || fail "the press played no chime"
-playing_from=$(file_size "$sound")
-# The chime lasts 0.7 s; let it reach the file before muting.
-wait_for 10 at_least_bytes "$sound" $((playing_from + 2 * 22050 * 2)) || fail "the disk audio stopped"
-has_sound_after "$sound" 0 || fail "the chime was not recorded"
+mark
+wait_for 10 chime_time_since_mark || fail "the disk audio stopped"
+sound_since_mark || has_sound_after "$sound" 0 || fail "the chime was not recorded"
 xdotool key --window "$window" m
 wait_for 5 log_has '^Sound off$' || fail "no line for the mute"
-muted_from=$(file_size "$sound")
+mark
 queued=$(probe_count audio-queue)
 unpaused=$(probe_count audio-unpause)
 click $((2 * 128)) $((2 * 80)) '"stt": 3,'  # the bookshelf: a press, which chimes
-wait_for 10 at_least_bytes "$sound" $((muted_from + 2 * 22050 * 2)) || fail "the disk audio stopped"
-has_sound_after "$sound" "$muted_from" && fail "sound was recorded while muted"
+wait_for 10 chime_time_since_mark || fail "the disk audio stopped"
+sound_since_mark && fail "sound was recorded while muted"
+[ "$(probe_count audio-open)" -eq "$mark_opens" ] || fail "a muted chime opened the device"
 [ "$(probe_count audio-queue)" -eq "$queued" ] || fail "a muted chime was queued"
 [ "$(probe_count audio-unpause)" -eq "$unpaused" ] || fail "a muted chime started the device"
 xdotool key --window "$window" m
 wait_for 5 log_has '^Sound on$' || fail "no line for the unmute"
-unmuted_from=$(file_size "$sound")
+mark
 click $((2 * 150)) $((2 * 200)) '"stt": 1,'
-wait_for 10 has_sound_after "$sound" "$unmuted_from" || fail "no sound after the unmute"
+wait_for 10 sound_since_mark || fail "no sound after the unmute"
 echo "== M: 'Sound off', nothing recorded for a press while muted; 'Sound on', the next press chimes"
 
 # While nobody can see the window the game goes on (a progress block every 5 s) without one

@@ -4,6 +4,7 @@
 //   <seconds> audio-open
 //   <seconds> audio-queue <bytes>
 //   <seconds> audio-unpause
+//   <seconds> audio-close
 // into the file that PRESENT_PROBE_LOG names. Loaded with LD_PRELOAD by
 // scripts/test.d/32-desktop-window.sh and scripts/measure_fullscreen.sh.
 #include <SDL.h>
@@ -69,5 +70,10 @@ int SDL_QueueAudio(SDL_AudioDeviceID dev, const void* data, Uint32 len) {
 void SDL_PauseAudioDevice(SDL_AudioDeviceID dev, int pause_on) {
     if (!pause_on) log_line("audio-unpause");
     real(&SDL_PauseAudioDevice, "SDL_PauseAudioDevice")(dev, pause_on);
+}
+
+void SDL_CloseAudioDevice(SDL_AudioDeviceID dev) {
+    log_line("audio-close");
+    real(&SDL_CloseAudioDevice, "SDL_CloseAudioDevice")(dev);
 }
 }

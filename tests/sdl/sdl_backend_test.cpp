@@ -189,6 +189,29 @@ TEST_F(SdlBackendTest, MuteLastsAndAMutedSoundOpensNoDevice) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound off\nSound on\nSound off\n");
 }
 
+TEST_F(SdlBackendTest, TheDeviceStaysOpenUntilTheSoundHasPlayedAndAWhileAfter) {
+    const Uint64 keep_open = 300;
+    fw::SdlAudio audio(keep_open);
+    const std::vector<std::int16_t> sound(fw::SdlAudio::SampleRate / 5, 1000);  // 0.2 s
+    const Uint64 start = SDL_GetTicks64();
+    audio.play(sound, fw::SdlAudio::SampleRate);
+    Uint64 closed_at = 0;
+    while (SDL_GetTicks64() - start < 3000) {
+        audio.settle();
+        if (!audio.device_open()) {
+            closed_at = SDL_GetTicks64() - start;
+            break;
+        }
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closed, but SDL's audio still runs";
+    // The sound and its trailing silence take 0.29 s; then the device waits keep_open.
+    EXPECT_GE(closed_at, 290 + keep_open);
+    EXPECT_LT(closed_at, 2500u);
+    audio.play(sound, fw::SdlAudio::SampleRate);  // the next sound opens it again
+    EXPECT_TRUE(audio.device_open());
+}
+
 TEST_F(SdlBackendTest, F12SavesTheShownPictureAtFourTimesItsSize) {
     const std::string home = scratch() + "/home";
     setenv("HOME", home.c_str(), 1);

@@ -9,18 +9,19 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::close() {
-    if (device_) SDL_CloseAudioDevice(device_);
-    if (tried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_ = 0;
-    tried_ = false;
     playing_ = false;
 }
 
-// Opened at the first sound rather than at start-up: a player who mutes before any sound, or
-// a machine without sound, never pays for the device, and start-up does not wait for it.
+// Opened at a sound rather than at start-up, and closed again when quiet: an open device, even
+// paused, keeps SDL's audio threads waking many times a second, and a desktop pet mostly rests.
+// A player who mutes before any sound, or a machine without sound, never pays for it.
 bool SdlAudio::open() {
-    if (tried_) return device_ != 0;
-    tried_ = true;
+    if (device_) return true;
+    if (failed_) return false;
     SDL_AudioSpec want{};
     want.freq = SampleRate;
     want.format = AUDIO_S16SYS;
@@ -28,8 +29,10 @@ bool SdlAudio::open() {
     want.samples = DeviceBufferSamples;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (!device_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (!device_) {
+        failed_ = true;
         std::printf("No sound device: running silently\n");
         std::fflush(stdout);
     }
@@ -50,14 +53,20 @@ void SdlAudio::play(const std::vector<std::int16_t>& samples, int sample_rate) {
     playing_ = true;
 }
 
-void SdlAudio::pause_when_drained() {
-    if (playing_ && SDL_GetQueuedAudioSize(device_) == 0) stop();
+void SdlAudio::settle() {
+    if (!device_) return;
+    if (playing_) {
+        if (SDL_GetQueuedAudioSize(device_) == 0) stop();
+        return;
+    }
+    if (SDL_GetTicks64() - quiet_since_ >= keep_open_milliseconds_) close();
 }
 
 void SdlAudio::stop() {
     SDL_PauseAudioDevice(device_, 1);
     SDL_ClearQueuedAudio(device_);
     playing_ = false;
+    quiet_since_ = SDL_GetTicks64();
 }
 
 bool SdlAudio::toggle_mute() {

@@ -1,5 +1,5 @@
-// The desktop's sound: one queued mono stream on a device opened at the first sound, and a
-// mute that lasts until the program ends.
+// The desktop's sound: one queued mono stream on a device that is open only around the
+// sounds, and a mute that lasts until the program ends.
 #pragma once
 
 #include <SDL.h>
@@ -14,20 +14,25 @@ class SdlAudio {
     static constexpr int SampleRate = 22050;
     static constexpr int DeviceBufferSamples = 1024;
     static constexpr int TrailingSilenceSamples = 2 * DeviceBufferSamples;
+    // How long the device stays open after a sound, for the next one.
+    static constexpr Uint64 KeepOpenMilliseconds = 10000;
 
-    SdlAudio() = default;
+    explicit SdlAudio(Uint64 keep_open_milliseconds = KeepOpenMilliseconds)
+        : keep_open_milliseconds_(keep_open_milliseconds) {}
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     // Starts the samples, replacing what plays. While muted nothing is opened or started.
     void play(const std::vector<std::int16_t>& samples, int sample_rate);
-    // Called once per frame: pauses a device whose queue has run dry.
-    void pause_when_drained();
+    // Called once per frame: pauses a device whose queue has run dry, and closes it once it
+    // has been quiet for a while.
+    void settle();
     // Silences what plays now and every later sound, or lets sound play again; returns
     // whether sound is now off.
     bool toggle_mute();
     bool muted() const { return muted_; }
+    bool device_open() const { return device_ != 0; }
     // Closes the device, if open; called before SDL itself is shut down.
     void close();
 
@@ -35,9 +40,11 @@ class SdlAudio {
     bool open();
     void stop();
 
+    Uint64 keep_open_milliseconds_;
     SDL_AudioDeviceID device_ = 0;
-    bool tried_ = false;
+    bool failed_ = false;  // no device to be had: the game runs silently
     bool playing_ = false;
+    Uint64 quiet_since_ = 0;
     bool muted_ = false;
 };
 

@@ -96,7 +96,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
         handle_events();
         if (quit_) break;
         refresh_held();
-        audio_.pause_when_drained();
+        audio_.settle();
         frame();
         // Sleep to an absolute deadline so the pace does not drift; after a long frame (the
         // catch-up) start afresh rather than rush to make up the missed frames.
