@@ -1,6 +1,7 @@
 #include "platform/sdl/display_guard.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -57,6 +58,13 @@ void DisplayGuard::end_with_the_display() {
         set(on_lost_connection);
     }
     dlclose(xlib);
+}
+
+int DisplayGuard::x11_connection(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
+    return ConnectionNumber(info.info.x11.display);
 }
 
 }  // namespace fw

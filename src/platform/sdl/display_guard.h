@@ -2,6 +2,8 @@
 // once, with one line, when the display goes away.
 #pragma once
 
+struct SDL_Window;
+
 namespace fw {
 
 class DisplayGuard {
@@ -14,6 +16,9 @@ class DisplayGuard {
     // Called once the window is open: a lost X connection ends the process at once. Xlib's
     // own handler calls exit(), whose handlers would tear SDL down over the dead connection.
     static void end_with_the_display();
+
+    // The X connection's file descriptor, or -1 when the window is not on X11.
+    static int x11_connection(SDL_Window* window);
 
     static constexpr const char* LostLine = "purrholm: lost the connection to the display\n";
 };

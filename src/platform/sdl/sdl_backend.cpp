@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -75,6 +77,7 @@ void SdlBackend::open(const Config& cfg) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail("cannot open a window");
     DisplayGuard::end_with_the_display();
+    x11_fd_ = DisplayGuard::x11_connection(window_);
     SDL_SetWindowMinimumSize(window_, std::min(MinimumWidth, cfg.width),
                              std::min(MinimumHeight, cfg.height));
     set_window_icon(window_);
@@ -93,7 +96,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
     const Uint64 period = ticks_per_second / std::max(1, config_.fps);
     Uint64 deadline = SDL_GetPerformanceCounter();
     while (!quit_) {
-        handle_events();
+        if (events_due()) handle_events();
         if (quit_) break;
         refresh_held();
         audio_.settle();
@@ -106,11 +109,33 @@ void SdlBackend::loop(const std::function<void()>& frame) {
             deadline = now;
             continue;
         }
-        SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / ticks_per_second));
+        sleep_for(static_cast<Uint32>((deadline - now) * 1000 / ticks_per_second));
     }
 }
 
+// SDL's event pump is most of what an unseen frame costs. While nobody can see the window
+// only news from the display matters (shown again, closed), so the pump runs when the X
+// connection had something to read during the last sleep, and once a second besides.
+bool SdlBackend::events_due() {
+    return visible_ || x11_fd_ < 0 || x11_news_ || ++frames_since_events_ >= config_.fps;
+}
+
+void SdlBackend::sleep_for(Uint32 milliseconds) {
+    if (visible_ || x11_fd_ < 0) {
+        SDL_Delay(milliseconds);
+        return;
+    }
+    const Uint64 until = SDL_GetTicks64() + milliseconds;
+    pollfd x11{x11_fd_, POLLIN, 0};
+    if (::poll(&x11, 1, static_cast<int>(milliseconds)) <= 0) return;
+    x11_news_ = true;
+    const Uint64 now = SDL_GetTicks64();
+    if (now < until) SDL_Delay(static_cast<Uint32>(until - now));
+}
+
 void SdlBackend::handle_events() {
+    frames_since_events_ = 0;
+    x11_news_ = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         latch_event(event);
@@ -269,6 +294,11 @@ InputLatch::States SdlBackend::poll_stick() const {
 }
 
 void SdlBackend::refresh_held() {
+    if (!visible_) {
+        // Nobody plays a window they cannot see.
+        latch_.begin_frame();
+        return;
+    }
     latch_.begin_frame(poll_stick());
     int x = 0, y = 0, window_width = 0, window_height = 0, output_width = 0, output_height = 0;
     SDL_GetMouseState(&x, &y);

@@ -45,6 +45,8 @@ class SdlBackend : public Backend {
     bool fullscreen() const;
 
   private:
+    bool events_due();
+    void sleep_for(Uint32 milliseconds);
     void handle_events();
     void handle_window_event(const SDL_WindowEvent& event);
     void run(WindowCommand command);
@@ -66,6 +68,9 @@ class SdlBackend : public Backend {
     std::atomic<bool> quit_{false};
     bool needs_present_ = true;
     bool visible_ = true;
+    int x11_fd_ = -1;
+    int frames_since_events_ = 0;
+    bool x11_news_ = false;
     std::uint32_t border_color_ = 0;
     std::vector<std::uint32_t> shown_;  // the picture on screen, for screenshots
     InputLatch latch_;
