@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Start-up time of the desktop game under Xvfb: from exec to the first presented frame, the
 # median of 10 runs. The first SDL_RenderPresent is caught by a small preloaded library, so
-# the game itself needs no hook. Each run starts from a fresh save folder (a first start).
-#   scripts/measure_startup.sh [runs (10)] [build folder (build)] [program (purrholm)]
+# the game itself needs no hook. Each run starts from / on a fresh save folder (a first start),
+# as a desktop launcher starts it.
+#   scripts/measure_startup.sh [runs (10)] [build folder (build)] [program (purrholm)...]
+# A program is a path in the build folder or any other path (an installed copy); several programs
+# are measured in turns, so that they share the machine's load.
 # The bare SDL program (bench/bare_present/bare_present) gives the floor set by SDL and X.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +19,7 @@ if [ "${1:-}" = "--one" ]; then
   rm -rf "$XDG_DATA_HOME"
   mkdir -p "$XDG_DATA_HOME"
   t0=$(date +%s%N)
-  LD_PRELOAD=$preload "$exe" >/dev/null 2>&1 &
+  (cd / && LD_PRELOAD=$preload exec "$exe") >/dev/null 2>&1 &
   pid=$!
   deadline=$((SECONDS + 20))
   until [ -s "$stamp" ] || [ $SECONDS -ge $deadline ]; do sleep 0.01; done
@@ -29,7 +32,8 @@ fi
 
 runs=${1:-10}
 build=${2:-build}
-program=${3:-purrholm}
+programs=("${@:3}")
+[ ${#programs[@]} -gt 0 ] || programs=(purrholm)
 scripts/build.sh "$build" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -59,13 +63,20 @@ void SDL_RenderPresent(void* renderer) {
 CSRC
 cc -shared -fPIC -O2 -o "$work/first_present.so" "$work/first_present.c" -ldl
 
-times=()
+declare -A times
 for _ in $(seq "$runs"); do
-  times+=("$(xvfb-run -a -s "-screen 0 800x600x24" "$(pwd)/scripts/measure_startup.sh" --one \
-    "$(pwd)/$build/$program" "$work/first_present.so" "$work")")
+  for program in "${programs[@]}"; do
+    exe=$build/$program
+    [ -x "$exe" ] || exe=$program
+    [[ $exe == /* ]] || exe=$(pwd)/$exe
+    times[$program]+="$(xvfb-run -a -s "-screen 0 800x600x24" "$(pwd)/scripts/measure_startup.sh" \
+      --one "$exe" "$work/first_present.so" "$work") "
+  done
 done
-sorted=$(printf '%s\n' "${times[@]}" | sort -n)
-echo "$program, start-up to first frame (ms): $(echo $sorted)"
-printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR] = $1} END {
-  m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
-  printf "median: %.1f ms over %d runs\n", m, NR }'
+for program in "${programs[@]}"; do
+  sorted=$(printf '%s\n' ${times[$program]} | sort -n)
+  echo "$program, start-up to first frame (ms): $(echo $sorted)"
+  printf '%s\n' $sorted | awk '{a[NR] = $1} END {
+    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
+    printf "median: %.1f ms over %d runs\n", m, NR }'
+done

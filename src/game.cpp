@@ -47,9 +47,9 @@ App::App(NoLoop) : color_palette(Sprite::image_files()) {
 }
 
 void App::_reload_world() {
-    const std::optional<double> start_time = savedata.start_time();
-    if (!start_time || *start_time == 0) {
-        savedata.set_start_time(world.start_time);
+    const std::optional<double> start_time = savedata.start_time();  // 0 reads as absent
+    if (!start_time) {
+        savedata.start_over(world.start_time);
         savedata.set_elapsed_time(0);
         savedata.save();
         return;

@@ -54,6 +54,10 @@ std::unique_ptr<fw::SaveStorage> Savedata::browser_storage(
                                                     std::string("purrholm_savedata_") + Version);
 }
 
+std::string Savedata::lock_file_path() {
+    return fw::user_data_dir(Vendor, Application) + "savedata_" + Version + ".lock";
+}
+
 Savedata::Savedata(std::unique_ptr<fw::SaveStorage> storage) : storage_(std::move(storage)) {}
 
 fw::SaveStorage& Savedata::storage() {
@@ -65,11 +69,11 @@ void Savedata::load() {
     try {
         const auto text = storage().read();
         data_ = text ? parse_document(*text) : ordered_json::object();
-        last_load_failed_ = false;
+        keep_stored_ = Keep::Nothing;
     } catch (const std::exception& e) {
         std::cout << "Exception " << e.what() << std::endl;
         data_ = ordered_json::object();
-        last_load_failed_ = true;
+        keep_stored_ = Keep::Unreadable;
     }
 }
 
@@ -77,20 +81,21 @@ void Savedata::save() {
     set_saved_time();
     try {
         const std::string text = text_format::json_text(data_);
-        if (last_load_failed_) set_aside_unusable_copy();
+        if (keep_stored_ != Keep::Nothing) set_aside_stored_copies();
         storage().write(text);
     } catch (const std::exception& e) {
         std::cout << "Exception " << e.what() << std::endl;
     }
 }
 
-// The player's cat may still be recoverable from a copy we could not read: keep it rather than
+// The player's cat may still be recoverable from a copy we could not use: keep it rather than
 // let this save replace it. Throws, so that the save stops, when it cannot be kept.
-void Savedata::set_aside_unusable_copy() {
-    if (const auto where = storage().set_aside_last_read()) {
-        std::cout << "Kept unreadable save as " << *where << std::endl;
-    }
-    last_load_failed_ = false;
+void Savedata::set_aside_stored_copies() {
+    const auto kept = storage().set_aside_stored();
+    const char* why = keep_stored_ == Keep::Unreadable ? "unreadable" : "unusable";
+    if (kept.read_copy) std::cout << "Kept " << why << " save as " << *kept.read_copy << std::endl;
+    if (kept.twin) std::cout << "Kept temporary save as " << *kept.twin << std::endl;
+    keep_stored_ = Keep::Nothing;
 }
 
 void Savedata::set_saved_time() {
@@ -110,13 +115,22 @@ const ordered_json* Savedata::find(const char* key) {
 
 std::optional<double> Savedata::start_time() {
     const auto value = finite_number(find("start_time"));
-    if (!value || *value <= 0.0) return std::nullopt;
+    if (!value || *value <= 0.0 || *value >= StartTimeLimit) return std::nullopt;
     return value;
 }
 
 void Savedata::set_start_time(double value) {
     ensure_loaded();
     data_["start_time"] = value;
+}
+
+// Nothing of a document that cannot be restored may come back later, so the new one starts
+// empty; the load before it makes a failing storage report itself as every first start does.
+void Savedata::start_over(double start_time) {
+    ensure_loaded();
+    if (keep_stored_ == Keep::Nothing) keep_stored_ = Keep::Unusable;
+    data_ = ordered_json::object();
+    data_["start_time"] = start_time;
 }
 
 double Savedata::elapsed_time() {

@@ -13,6 +13,9 @@ class Savedata {
   public:
     static constexpr const char* Version = "0";
     static constexpr int MaxDepth = 64;  // deeper nesting is no save document of ours
+    // 10000-01-01 00:00:00 UTC. A later start no clock can reach, and at such magnitudes a
+    // double no longer tells one frame from the next, which would stop the cat's time.
+    static constexpr double StartTimeLimit = 253402300800.0;
 
     // Storage is chosen at the first load: browser storage inside a browser, else a file in
     // the user's data folder.
@@ -24,13 +27,21 @@ class Savedata {
     static std::unique_ptr<fw::SaveStorage> browser_storage(
         std::unique_ptr<fw::KeyValueStore> store);
 
+    // The file beside the save whose lock marks the save as in use by a running copy of the
+    // game. Throws std::exception when there is no data folder.
+    static std::string lock_file_path();
+
     void load();
     void save();
     void set_saved_time();
 
     // Reading loads the document first while it is empty; so does writing.
-    std::optional<double> start_time();  // only a finite positive time counts
+    // Only a time after 1970 and before StartTimeLimit counts; 0 and anything else read as absent.
+    std::optional<double> start_time();
     void set_start_time(double value);
+    // The first start: the document becomes a new one holding only this start time. Whatever
+    // the storage held is kept aside under a new name before the next save replaces it.
+    void start_over(double start_time);
     double elapsed_time();  // 0 when absent, negative or not a finite number
     void set_elapsed_time(const nlohmann::ordered_json& value);
     std::optional<nlohmann::ordered_json> state_params();  // only an object counts
@@ -41,10 +52,12 @@ class Savedata {
   private:
     nlohmann::ordered_json data_ = nlohmann::ordered_json::object();
     std::unique_ptr<fw::SaveStorage> storage_;
-    bool last_load_failed_ = false;
+    // Why the stored copies must be kept aside before the next write replaces them.
+    enum class Keep { Nothing, Unreadable, Unusable };
+    Keep keep_stored_ = Keep::Nothing;
 
     void ensure_loaded();
     fw::SaveStorage& storage();
-    void set_aside_unusable_copy();
+    void set_aside_stored_copies();
     const nlohmann::ordered_json* find(const char* key);
 };

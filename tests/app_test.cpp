@@ -59,6 +59,58 @@ TEST_F(AppTest, StoredStartTimeOfZeroIsAFirstStart) {
     EXPECT_EQ(game.read_save()["elapsed_time"], 0);
 }
 
+// A document that parses but cannot be restored may still hold a cat that a corrected clock or
+// another version could bring back: it is kept aside before the first save of the new game, and
+// nothing of it comes back at the next start.
+TEST(AppUnrestorableSaveTest, IsKeptAsideAndNothingOfItReturns) {
+    const char* const start_times[] = {
+        nullptr,  // no start_time at all
+        "0",
+        "0.0",
+        "-5",
+        "-1e300",
+        "null",
+        "false",
+        "true",
+        "\"1712000000\"",
+        "[1712000000]",
+        "{\"t\": 1712000000}",
+        "1e308",
+        "253402300800",  // the first second of the year 10000
+    };
+    const std::string rest =
+        R"("elapsed_time": 10, "state_params": {"stt": 2, "mny": 777.0, "itm": [[1, 0.5]]}})";
+    for (const char* start : start_times) {
+        SCOPED_TRACE(start ? start : "absent");
+        game_test::GameHarness game;
+        const std::string text =
+            start ? std::string("{\"start_time\": ") + start + ", " + rest : "{" + rest;
+        game.write_save_text(text);
+        testing::internal::CaptureStdout();
+        App& app = game.start();
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string kept = game.save_path() + ".corrupt-1712000000";
+        EXPECT_NE(out.find("Kept unusable save as " + kept + "\nsave:"), std::string::npos) << out;
+        EXPECT_EQ(game.read_text(kept), text);
+        const ordered_json doc = game.read_save();
+        std::vector<std::string> keys;
+        for (const auto& item : doc.items()) keys.push_back(item.key());
+        EXPECT_EQ(keys, (std::vector<std::string>{"start_time", "elapsed_time", "saved_time"}));
+        EXPECT_EQ(doc["start_time"].get<double>(), app.world.start_time);
+        EXPECT_EQ(app.state.curr_params.mny, 100.0);
+
+        game.clock.now += 60;
+        App& again = game.restart();
+        EXPECT_EQ(again.state.curr_kind(), StateKind::Idle);
+        EXPECT_EQ(again.state.curr_params.mny, 100.0);
+        EXPECT_TRUE(again.state.curr_params.itm.empty());
+        game.frame();
+        game.mouse_down(CaldronX, CaldronY);
+        game.frame();
+        EXPECT_EQ(game.read_save()["state_params"]["itm"], ordered_json::array());
+    }
+}
+
 TEST_F(AppTest, RefusedPressStillSaves) {
     game.write_restorable_save({{"stm", 0.15}}, 100);
     App& app = game.start();

@@ -7,12 +7,14 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef PURRHOLM_SOURCE_DIR
@@ -281,14 +283,80 @@ TEST(Images, TitleKeepsThePlaceOfTheVersionTextPlain) {
     EXPECT_EQ(colors.size(), 1u);
 }
 
-TEST(Images, ItemLeavesItsLabelAreaClear) {
+// The night sky around the moon is dithered from its dark blue toward purple; a patch of flat
+// dark blue there is a shape painted in the sky's colour, such as the moon's bite.
+TEST(Images, TitleSkyAroundTheMoonHasNoFlatPatch) {
+    const Png title = read_png("images/title.png");
+    const std::uint32_t sky_blue = 0x37405FFF;
+    const Rect around_the_moon{240, 16, 64, 48};
+    int flat = 0;
+    for (int y = around_the_moon.y; y < around_the_moon.y + around_the_moon.h; y += 4)
+        for (int x = around_the_moon.x; x < around_the_moon.x + around_the_moon.w; x += 4) {
+            bool all_blue = true;
+            for (int dy = 0; dy < 4; ++dy)
+                for (int dx = 0; dx < 4; ++dx)
+                    all_blue = all_blue && title.pixel(x + dx, y + dy) == sky_blue;
+            flat += all_blue;
+        }
+    EXPECT_EQ(flat, 0);
+}
+
+// The item pile sorts an item around the cat by its cell's bottom row, so the picture must
+// stand on that row: a base higher up would be drawn over a cat standing in front of it.
+TEST(Images, ItemStandsOnTheBottomRowOfItsCell) {
     const Png item = read_png("images/item.png");
-    // A label of up to three digits is drawn 5 px left of and 10 px below the centre.
-    int covered = 0;
-    for (int y = 35; y < 44; ++y)
-        for (int x = 18; x < 42; ++x) covered += item.opaque(x, y);
-    EXPECT_EQ(covered, 0);
-    EXPECT_TRUE(item.opaque(24, 24));
+    int lowest = -1;
+    for (int y = 0; y < item.height; ++y)
+        for (int x = 0; x < item.width; ++x)
+            if (item.opaque(x, y)) lowest = y;
+    EXPECT_EQ(lowest, item.height - 1);
+}
+
+// WCAG contrast ratio of two 0xRRGGBB colours, 1 to 21.
+double contrast(std::uint32_t a, std::uint32_t b) {
+    const auto luminance = [](std::uint32_t c) {
+        double sum = 0;
+        const double weights[] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double v = ((c >> (16 - 8 * i)) & 0xFF) / 255.0;
+            sum += weights[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The quality label is drawn 5 px left of and 10 px below the centre in ItemFg, outlined in
+// ItemBg one pixel up and below; over the picture it needs a ground that both stand out on.
+TEST(Images, ItemLabelFallsOnAGroundItStandsOutOn) {
+    const Png item = read_png("images/item.png");
+    const std::uint32_t item_bg = 0xA7FBFF, item_fg = 0xD25E7F;
+    const Rect two_digits{18, 34, 16, 10};  // ink and outline of a label such as "52"
+    int weak = 0;
+    for (int y = two_digits.y; y < two_digits.y + two_digits.h; ++y)
+        for (int x = two_digits.x; x < two_digits.x + two_digits.w; ++x) {
+            const std::uint32_t ground = item.pixel(x, y) >> 8;
+            if (!item.opaque(x, y) || contrast(ground, item_fg) < 3 ||
+                contrast(ground, item_bg) < 3)
+                ++weak;
+        }
+    EXPECT_EQ(weak, 0);
+}
+
+// The icons must keep off the badge's border: the ring just inside it is one plain colour.
+TEST(Images, HelpBadgeIconsKeepClearOfItsBorder) {
+    const Png badge = read_png("images/mini_help.png");
+    std::set<std::uint32_t> ring;
+    for (int x = 1; x < badge.width - 1; ++x) {
+        ring.insert(badge.pixel(x, 1));
+        ring.insert(badge.pixel(x, badge.height - 2));
+    }
+    for (int y = 1; y < badge.height - 1; ++y) {
+        ring.insert(badge.pixel(1, y));
+        ring.insert(badge.pixel(badge.width - 2, y));
+    }
+    EXPECT_EQ(ring.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -426,3 +494,126 @@ TEST(Fonts, OutlinedReadoutRowsTenPixelsApartDoNotTouch) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// icons: the window, the desktop launcher and the web app all take theirs from icons/.
+// Only 16 and 32 are drawn; every other size is a blow-up of one of them, pixel for pixel.
+
+namespace {
+
+struct ExpectedIcon {
+    int size;
+    int source;  // the drawn size it is blown up from
+};
+
+const ExpectedIcon kIcons[] = {{16, 16},  {32, 32},  {48, 16},  {64, 32},
+                               {128, 32}, {192, 32}, {256, 32}, {512, 32}};
+
+constexpr std::uint32_t kInk = 0x2B1E2E;
+constexpr std::size_t kMaxIconColors = 16;  // few flat colours read at a glance
+
+std::string icon_path(int size) {
+    return "icons/purrholm-" + std::to_string(size) + ".png";
+}
+
+// The pieces of opaque pixels along one row, as [first, last] columns.
+std::vector<std::pair<int, int>> opaque_runs(const Png& png, int y) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < png.width; ++x) {
+        if (!png.opaque(x, y)) continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+int top_opaque_row(const Png& png) {
+    for (int y = 0; y < png.height; ++y)
+        if (!opaque_runs(png, y).empty()) return y;
+    return -1;
+}
+
+}  // namespace
+
+TEST(Icons, EachIsAnEightBitRgbaPngOfItsSize) {
+    for (const ExpectedIcon& icon : kIcons) {
+        SCOPED_TRACE(icon_path(icon.size));
+        const std::string path = source_path(icon_path(icon.size));
+        int w = 0, h = 0, channels = 0;
+        ASSERT_TRUE(stbi_info(path.c_str(), &w, &h, &channels)) << stbi_failure_reason();
+        EXPECT_EQ(w, icon.size);
+        EXPECT_EQ(h, icon.size);
+        EXPECT_EQ(channels, 4);
+        EXPECT_FALSE(stbi_is_16_bit(path.c_str()));
+    }
+}
+
+TEST(Icons, HardEdgesAndAFewFlatColours) {
+    for (const ExpectedIcon& icon : kIcons) {
+        SCOPED_TRACE(icon_path(icon.size));
+        const Png png = read_png(icon_path(icon.size));
+        int partial = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x)
+                if (png.alpha(x, y) != 0 && png.alpha(x, y) != 255) ++partial;
+        EXPECT_EQ(partial, 0);
+        const std::set<std::uint32_t> colors = opaque_rgb(png);
+        EXPECT_GE(colors.size(), 4u);  // outline, fur, eyes, muzzle at the least
+        EXPECT_LE(colors.size(), kMaxIconColors);
+        EXPECT_EQ(colors.count(0x000000u), 0u);
+    }
+}
+
+TEST(Icons, LargerSizesAreNearestNeighbourBlowUpsOfTheirSource) {
+    for (const ExpectedIcon& icon : kIcons) {
+        if (icon.size == icon.source) continue;
+        SCOPED_TRACE(icon_path(icon.size));
+        ASSERT_EQ(icon.size % icon.source, 0);
+        const Png png = read_png(icon_path(icon.size));
+        const Png source = read_png(icon_path(icon.source));
+        ASSERT_EQ(png.width, icon.size);
+        ASSERT_EQ(source.width, icon.source);
+        const int factor = icon.size / icon.source;
+        int differing = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) {
+                const std::uint32_t want = source.pixel(x / factor, y / factor);
+                const std::uint32_t got = png.pixel(x, y);
+                // Clear pixels may keep any colour.
+                if ((want & 0xFF) == 0 ? (got & 0xFF) != 0 : got != want) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// The face must stand out on any panel: an outline all round, two ears on top, clear corners,
+// and the same shape on both sides.
+TEST(Icons, FaceIsOutlinedWithTwoEarsOnTop) {
+    for (const ExpectedIcon& icon : kIcons) {
+        SCOPED_TRACE(icon_path(icon.size));
+        const Png png = read_png(icon_path(icon.size));
+        ASSERT_EQ(png.width, icon.size);
+        const int n = icon.size;
+        int unoutlined = 0, asymmetric = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                if (png.opaque(x, y) != png.opaque(n - 1 - x, y)) ++asymmetric;
+                if (!png.opaque(x, y)) continue;
+                const bool at_edge = x == 0 || y == 0 || x == n - 1 || y == n - 1 ||
+                                     !png.opaque(x - 1, y) || !png.opaque(x + 1, y) ||
+                                     !png.opaque(x, y - 1) || !png.opaque(x, y + 1);
+                if (at_edge && (png.pixel(x, y) >> 8) != kInk) ++unoutlined;
+            }
+        EXPECT_EQ(unoutlined, 0);
+        EXPECT_EQ(asymmetric, 0);
+        const std::pair<int, int> corners[] = {{0, 0}, {n - 1, 0}, {0, n - 1}, {n - 1, n - 1}};
+        for (const auto& [x, y] : corners)
+            EXPECT_FALSE(png.opaque(x, y)) << "corner " << x << "," << y;
+        const std::vector<std::pair<int, int>> ears = opaque_runs(png, top_opaque_row(png));
+        ASSERT_EQ(ears.size(), 2u);
+        EXPECT_LT(ears[0].second, n / 2);
+        EXPECT_GE(ears[1].first, n / 2);
+    }
+}

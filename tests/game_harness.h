@@ -36,9 +36,16 @@ public:
 
     std::string save_path() const { return dir.path() + "/Tovrane/Purrholm/savedata_0"; }
 
-    void write_save(const nlohmann::ordered_json& doc) const {
+    void write_save(const nlohmann::ordered_json& doc) const { write_save_text(doc.dump()); }
+    void write_save_text(const std::string& text) const {
         std::filesystem::create_directories(dir.path() + "/Tovrane/Purrholm");
-        std::ofstream(save_path()) << doc.dump();
+        std::ofstream(save_path()) << text;
+    }
+    static std::string read_text(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     nlohmann::ordered_json read_save() const {
         std::ifstream in(save_path());
@@ -60,6 +67,13 @@ public:
     App& start() {
         app = std::make_unique<App>(App::NoLoop{});
         return *app;
+    }
+    // The program started again on the same save folder, as after closing it.
+    App& restart() {
+        app.reset();
+        reset_game_statics();
+        register_sprites();
+        return start();
     }
     // One frame as the loop runs it: time moves on, then update, then draw.
     void frame() {

@@ -96,6 +96,12 @@ TEST_F(GoldenTest, SleepingPose) {
     capture({{300, "sleeping_300"}});
 }
 
+TEST_F(GoldenTest, ReadingOnTheSofaArm) {
+    game.write_restorable_save({{"stt", value_of(StateKind::Reading)}, {"stm", 0.5}}, 600);
+    game.start();
+    capture({{300, "reading_300"}});
+}
+
 TEST_F(GoldenTest, SweepingAtTheBroom) {
     ordered_json params = {{"stt", value_of(StateKind::Cleaning)},
                            {"itm", {{1, 0.5}, {1, 0.4}, {1, 0.3}}}};

@@ -1,9 +1,11 @@
 #include "savedata.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "care_fixtures.h"
@@ -11,6 +13,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -148,6 +151,8 @@ TEST_F(FileSavedataTest, UnusableValuesReadAsAbsent) {
         R"({"start_time": 0, "elapsed_time": null, "state_params": "x"})",
         R"({"start_time": true, "elapsed_time": {}, "state_params": null})",
         R"({"start_time": [1], "elapsed_time": [2]})",
+        R"({"start_time": 1e308, "elapsed_time": -1e308})",
+        R"({"start_time": 253402300800})",  // the first second of the year 10000
     };
     for (const char* document : documents) {
         SCOPED_TRACE(document);
@@ -172,8 +177,20 @@ TEST_F(FileSavedataTest, UsableValuesReadBack) {
     GetCapturedStdout();
 }
 
-// A damaged main file is the player's cat: it is moved aside, never overwritten.
-TEST_F(FileSavedataTest, UnreadableMainIsKeptBeforeFirstStartSave) {
+TEST_F(FileSavedataTest, StartTimesFrom1970ToTheYear9999Count) {
+    for (const double start : {0.001, 1.0, 253402300799.0, 253402300799.9}) {
+        SCOPED_TRACE(start);
+        dir.write("savedata_0", ordered_json{{"start_time", start}}.dump());
+        Savedata savedata = make();
+        CaptureStdout();
+        EXPECT_EQ(savedata.start_time(), start);
+        GetCapturedStdout();
+    }
+}
+
+// A damaged main file is the player's cat: it is moved aside, never overwritten. So is the
+// temporary file beside it, which may hold the newer document of a save cut short.
+TEST_F(FileSavedataTest, UnreadableMainAndItsTemporaryTwinAreKeptBeforeFirstStartSave) {
     const std::string deep = std::string(200, '[') + std::string(200, ']');
     const std::string damaged[] = {
         "not json {",
@@ -188,7 +205,8 @@ TEST_F(FileSavedataTest, UnreadableMainIsKeptBeforeFirstStartSave) {
         SCOPED_TRACE(text);
         TempDir folder;
         folder.write("savedata_0", text);
-        folder.write("savedata_0_tmp", R"({"start_time": 9.5})");  // not consulted
+        const std::string twin = R"({"start_time": 9.5, "state_params": {"mny": 5.0}})";
+        folder.write("savedata_0_tmp", twin);  // not read: there is a main file
         Savedata savedata(Savedata::file_storage([&] { return folder.folder(); }));
         CaptureStdout();
         EXPECT_EQ(savedata.start_time(), std::nullopt);
@@ -198,9 +216,12 @@ TEST_F(FileSavedataTest, UnreadableMainIsKeptBeforeFirstStartSave) {
         const std::string out = GetCapturedStdout();
         const std::string kept = folder.file("savedata_0.corrupt-1712000001");
         EXPECT_EQ(count_lines_starting(out, "Exception "), 2);
-        EXPECT_NE(out.find("Kept unreadable save as " + kept + "\nsave:"), std::string::npos)
+        EXPECT_NE(out.find("Kept unreadable save as " + kept + "\nKept temporary save as " + kept +
+                           "-2\nsave:"),
+                  std::string::npos)
             << out;
         EXPECT_EQ(folder.read("savedata_0.corrupt-1712000001"), text);
+        EXPECT_EQ(folder.read("savedata_0.corrupt-1712000001-2"), twin);
         EXPECT_EQ(ordered_json::parse(*folder.read("savedata_0"))["start_time"], Now);
     }
 }
@@ -246,6 +267,70 @@ TEST_F(FileSavedataTest, FailedSaveReportsAfterSaveLineAndKeepsDocument) {
     EXPECT_EQ(savedata.data()["saved_time"], Now);
 }
 
+// The temporary name belongs to the game: whatever stands there is replaced, never written
+// through or waited on. Only a folder there stops the save, with one failure line.
+TEST_F(FileSavedataTest, WhateverStandsAtTheTemporaryNameIsReplaced) {
+    const std::string stored = R"({"start_time": 1712000000.5, "elapsed_time": 3.0})";
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> put;
+        bool saves;
+    } cases[] = {
+        {"link to another file",
+         [](const TempDir& d) { fs::create_symlink(d.file("other"), d.file("savedata_0_tmp")); },
+         true},
+        {"link to the main file",
+         [](const TempDir& d) { fs::create_symlink("savedata_0", d.file("savedata_0_tmp")); },
+         true},
+        {"dangling link",
+         [](const TempDir& d) { fs::create_symlink(d.file("none"), d.file("savedata_0_tmp")); },
+         true},
+        {"link to a folder",
+         [](const TempDir& d) { fs::create_symlink(d.file("sub"), d.file("savedata_0_tmp")); },
+         true},
+        {"FIFO",
+         [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("savedata_0_tmp").c_str(), 0644), 0); },
+         true},
+        {"read-only file",
+         [](const TempDir& d) {
+             d.write("savedata_0_tmp", "stale");
+             fs::permissions(d.file("savedata_0_tmp"), fs::perms::owner_read);
+         },
+         true},
+        {"folder", [](const TempDir& d) { fs::create_directory(d.file("savedata_0_tmp")); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir folder;
+        folder.write("savedata_0", stored);
+        folder.write("other", "someone else's file");
+        fs::create_directory(folder.file("sub"));
+        c.put(folder);
+        Savedata savedata(Savedata::file_storage([&] { return folder.folder(); }));
+        CaptureStdout();
+        ASSERT_EQ(savedata.start_time(), 1712000000.5);
+        savedata.set_elapsed_time(4.0);
+        savedata.save();
+        const std::string out = GetCapturedStdout();
+        EXPECT_EQ(folder.read("other"), "someone else's file");
+        EXPECT_TRUE(fs::is_empty(folder.file("sub")));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.file("savedata_0"))));
+        const std::string main_text = folder.read("savedata_0").value_or("");
+        if (c.saves) {
+            EXPECT_EQ(count_lines_starting(out, "Exception "), 0) << out;
+            EXPECT_NE(main_text.find(R"("elapsed_time": 4.0)"), std::string::npos) << main_text;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(folder.file("savedata_0_tmp"))));
+        } else {
+            EXPECT_EQ(count_lines_starting(
+                          out, "Exception cannot create " + folder.file("savedata_0_tmp")),
+                      1)
+                << out;
+            EXPECT_EQ(main_text, stored);
+            EXPECT_EQ(savedata.data()["elapsed_time"], 4.0);
+        }
+    }
+}
+
 TEST_F(FileSavedataTest, FolderLookupFailureIsReportedAtEachAccess) {
     Savedata savedata(Savedata::file_storage(
         []() -> std::string { throw std::runtime_error("no home folder"); }));
@@ -267,7 +352,7 @@ class SpyStorage : public fw::SaveStorage {
         return text_;
     }
     void write(const std::string& text) override { text_ = text; }
-    std::optional<std::string> set_aside_last_read() override { return std::nullopt; }
+    KeptCopies set_aside_stored() override { return {}; }
 
   private:
     int& reads_;
@@ -356,6 +441,60 @@ TEST_F(BrowserSavedataTest, SaveIsSilentAndFailuresAreCaught) {
     savedata.save();
     EXPECT_EQ(GetCapturedStdout(), "Exception storage unreachable\n");
     EXPECT_EQ(savedata.data()["start_time"], 1.5);
+}
+
+// Both keys are written alike, so the temporary one is kept only when it holds something else.
+TEST_F(BrowserSavedataTest, UnreadableMainKeyAndADifferentTemporaryKeyAreKept) {
+    const std::string main = "{{", newer = R"({"start_time": 5.5, "state_params": {}})";
+    const std::string kept = "purrholm_savedata_0.corrupt-1712000001";
+    struct Case {
+        std::string tmp;
+        std::vector<std::string> kept_keys;
+    } cases[] = {
+        {newer, {kept, kept + "-2"}},
+        {main, {kept}},
+        {"", {kept}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tmp);
+        store->items = {{"purrholm_savedata_0", main}, {"purrholm_savedata_0_tmp", c.tmp}};
+        Savedata savedata = make();
+        CaptureStdout();
+        savedata.start_over(Now);
+        savedata.save();
+        const std::string out = GetCapturedStdout();
+        std::vector<std::string> kept_keys;
+        for (const auto& [key, text] : store->items) {
+            if (key.find(".corrupt-") != std::string::npos) kept_keys.push_back(key);
+        }
+        EXPECT_EQ(kept_keys, c.kept_keys);
+        EXPECT_EQ(store->items[kept], main);
+        if (c.kept_keys.size() == 2) {
+            EXPECT_EQ(store->items[kept + "-2"], newer);
+            EXPECT_NE(out.find("Kept temporary save as " + kept + "-2\n"), std::string::npos);
+        }
+        EXPECT_EQ(store->items["purrholm_savedata_0_tmp"], store->items["purrholm_savedata_0"]);
+    }
+}
+
+// A first start over a document that parses but cannot be restored: the new document starts
+// empty, and the old one is kept under a key of its own, never over an earlier kept one.
+TEST_F(BrowserSavedataTest, StartOverKeepsTheStoredDocumentAndWritesAFreshOne) {
+    const std::string stored = R"({"start_time": 0, "state_params": {"mny": 777.0}, "x": 1})";
+    store->items = {{"purrholm_savedata_0", stored},
+                    {"purrholm_savedata_0.corrupt-1712000001", "kept earlier"}};
+    Savedata savedata = make();
+    CaptureStdout();
+    ASSERT_EQ(savedata.start_time(), std::nullopt);
+    savedata.start_over(Now);
+    savedata.set_elapsed_time(0);
+    savedata.save();
+    EXPECT_EQ(GetCapturedStdout(),
+              "Kept unusable save as purrholm_savedata_0.corrupt-1712000001-2\n");
+    EXPECT_EQ(store->items["purrholm_savedata_0.corrupt-1712000001"], "kept earlier");
+    EXPECT_EQ(store->items["purrholm_savedata_0.corrupt-1712000001-2"], stored);
+    EXPECT_EQ(store->items["purrholm_savedata_0"],
+              R"({"start_time": 1712000001.25, "elapsed_time": 0, "saved_time": 1712000001.25})");
 }
 
 TEST_F(BrowserSavedataTest, UnreadableMainKeyIsKept) {

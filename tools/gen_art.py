@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws every image in images/ from code, byte-identical on every run.
+"""Draws every image in images/ and the icons in icons/ from code, byte-identical on every run.
 
     tools/gen_art.py        (Debian's python3 with python3-pil)
 
@@ -15,13 +15,14 @@ from PIL import Image
 sys.dont_write_bytecode = True  # keep tools/ free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import bdf, cat, faces, room, ui  # noqa: E402
+from art import bdf, cat, faces, icon, room, ui  # noqa: E402
 from art.kit import Canvas  # noqa: E402
 from art.palette import NAMED  # noqa: E402
 from art import mock  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 IMAGES = os.path.join(ROOT, "images")
+ICONS = os.path.join(ROOT, "icons")
 OUT = os.path.join(ROOT, "tools", "out")
 MAX_COLORS = 100
 
@@ -115,11 +116,17 @@ def main():
     sheet = contact_sheet(images)
     sheet.resize((sheet.width * 2, sheet.height * 2), Image.NEAREST).save(
         os.path.join(OUT, "contact-sheet.png"))
+    icons = [icon.icon(size).to_image() for size in icon.SIZES]
+    os.makedirs(ICONS, exist_ok=True)
+    for size, img in zip(icon.SIZES, icons):
+        save_png(img, os.path.join(ICONS, icon.file_name(size)))
+    icon.sheet(icons).save(os.path.join(OUT, "icons.png"))
     screens = mock.compose(images, fonts)
     screens.save(os.path.join(OUT, "room-mock.png"))
     os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
     save_png(screens, os.path.join(ROOT, "docs", "room-mock.png"))
-    print("wrote {} images to images/, sheets to tools/out/".format(len(images)))
+    print("wrote {} images to images/, {} icons to icons/, sheets to tools/out/".format(
+        len(images), len(icons)))
 
 
 if __name__ == "__main__":

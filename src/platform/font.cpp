@@ -1,17 +1,16 @@
-#include <fstream>
-#include <sstream>
-
+#include "platform/asset_file.h"
 #include "platform/bdf_reader.h"
 
 namespace fw {
 
+namespace {
+// A BDF font with a glyph for every character of Unicode's Basic Multilingual Plane takes about
+// 10 MiB; a file much larger than that could only use up memory.
+constexpr std::size_t MaxFontFileSize = std::size_t{32} << 20;
+}  // namespace
+
 Font Font::load(const std::string& bdf_path) {
-    std::ifstream file(bdf_path, std::ios::binary);
-    if (!file) throw AssetError("cannot read BDF font " + bdf_path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) throw AssetError("cannot read BDF font " + bdf_path);
-    return parse(text.str(), bdf_path);
+    return parse(read_asset_file(bdf_path, "BDF font", MaxFontFileSize), bdf_path);
 }
 
 Font Font::parse(const std::string& bdf_text, const std::string& name) {

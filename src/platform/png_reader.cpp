@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/asset_file.h"
 #include "platform/framework.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -25,15 +26,33 @@ std::map<std::string, RgbaPicture>& scanned_pictures() {
 }
 }  // namespace
 
+namespace {
+AssetError unreadable_png(const std::string& path, const std::string& reason) {
+    return AssetError("cannot read PNG " + path + ": " + reason);
+}
+
+std::string stb_reason() {
+    const char* reason = stbi_failure_reason();
+    return reason && *reason ? reason : "corrupt or truncated";
+}
+}  // namespace
+
 RgbaPicture read_png_rgba(const std::string& path) {
+    const std::string file = read_asset_file(path, "PNG", MaxPngFileSize);
+    const auto* bytes = reinterpret_cast<const stbi_uc*>(file.data());
+    const int size = static_cast<int>(file.size());
     int width = 0, height = 0, channels = 0;
-    std::unique_ptr<unsigned char, StbiFree> data(
-        stbi_load(path.c_str(), &width, &height, &channels, 4));
-    if (!data) {
-        const char* reason = stbi_failure_reason();
-        throw AssetError("cannot read PNG " + path + ": " +
-                         (reason && *reason ? reason : "corrupt or truncated"));
+    if (!stbi_info_from_memory(bytes, size, &width, &height, &channels)) {
+        throw unreadable_png(path, stb_reason());
     }
+    if (width > MaxPngSide || height > MaxPngSide) {
+        throw unreadable_png(path, std::to_string(width) + "x" + std::to_string(height) +
+                                       " pixels, more than the " + std::to_string(MaxPngSide) +
+                                       "x" + std::to_string(MaxPngSide) + " the game can use");
+    }
+    std::unique_ptr<unsigned char, StbiFree> data(
+        stbi_load_from_memory(bytes, size, &width, &height, &channels, 4));
+    if (!data) throw unreadable_png(path, stb_reason());
     RgbaPicture picture{width, height, {}};
     const std::size_t count = static_cast<std::size_t>(width) * height;
     picture.pixels.resize(count);

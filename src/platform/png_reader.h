@@ -23,7 +23,15 @@ constexpr std::uint32_t rgba_to_rgb(std::uint32_t rgba) {
     return rgba >> 8;
 }
 
-// Throws AssetError naming the path when the file is missing or not a readable PNG.
+// The largest picture side decoded. The game's widest image is a 1440-pixel sprite sheet on a
+// 320x240 screen; 4096 leaves room for wider sheets while a decoded picture stays within 64 MiB,
+// where a forged header would ask for gigabytes before a single pixel is checked.
+constexpr int MaxPngSide = 4096;
+// A PNG of MaxPngSide squared, stored without any compression, is a little smaller.
+constexpr std::size_t MaxPngFileSize = std::size_t{64} << 20;
+
+// Throws AssetError naming the path when the file is missing, not a regular file, not a
+// readable PNG, or larger than MaxPngSide in either direction (checked before decoding).
 RgbaPicture read_png_rgba(const std::string& path);
 
 // Like read_png_rgba, but hands over a picture that distinct_rgba already decoded, if any.

@@ -52,15 +52,23 @@ bool is_regular_file(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// A file of its own, not a link to one, with something in it.
+bool holds_own_text(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
 bool exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
 std::string read_whole(const std::string& path) {
-    FileHandle file(path, O_RDONLY | O_CLOEXEC, "cannot open");
+    // Without O_NONBLOCK, a FIFO swapped in after the type check would hold the start for ever.
+    FileHandle file(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, "cannot open");
     struct stat info {};
     if (::fstat(file.fd(), &info) != 0) fail("cannot read", path);
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error("not a regular file: " + path);
     if (info.st_size > FileSaveStorage::MaxFileSize) too_large(path);
     std::string text;
     char buf[8192];
@@ -101,6 +109,13 @@ void sync_folder(const std::string& folder) {
 
 void rename_file(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) fail("cannot rename " + from + " to", to);
+}
+
+// The temporary name is ours alone. A link, a FIFO or a stray file there goes, so that the write
+// can neither follow a link nor wait for a reader. A folder stays, and the exclusive create that
+// follows reports it, as it does whatever else keeps the name taken.
+void clear_temporary(const std::string& path) {
+    ::unlink(path.c_str());
 }
 
 }  // namespace
@@ -149,7 +164,9 @@ std::optional<std::string> FileSaveStorage::read() {
 void FileSaveStorage::write(const std::string& text) {
     resolve_paths();
     std::cout << "save:" << filepath_ << std::endl;
-    FileHandle file(filepath_tmp_, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, "cannot create");
+    clear_temporary(filepath_tmp_);
+    FileHandle file(filepath_tmp_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    "cannot create");
     write_all(file, text, filepath_tmp_);
     if (::fsync(file.fd()) != 0) fail("cannot sync", filepath_tmp_);
     file.close(filepath_tmp_);
@@ -157,14 +174,24 @@ void FileSaveStorage::write(const std::string& text) {
     sync_folder(folder_);
 }
 
-std::optional<std::string> FileSaveStorage::set_aside_last_read() {
-    if (!last_read_path_ || !exists(*last_read_path_)) return std::nullopt;
+// The temporary file is read only when there is no main file, so next to a main file that was
+// read it may hold the newer document, left by a save that stopped before its rename.
+SaveStorage::KeptCopies FileSaveStorage::set_aside_stored() {
+    resolve_paths();
+    KeptCopies kept;
+    const bool read_temporary = last_read_path_ == filepath_tmp_;
+    if (last_read_path_ && exists(*last_read_path_)) kept.read_copy = set_aside(*last_read_path_);
+    last_read_path_.reset();
+    if (!read_temporary && holds_own_text(filepath_tmp_)) kept.twin = set_aside(filepath_tmp_);
+    return kept;
+}
+
+std::string FileSaveStorage::set_aside(const std::string& path) {
     const std::string base = set_aside_name(filepath_);
     std::string target = base;
     for (int n = 2; exists(target); ++n) target = base + "-" + std::to_string(n);
-    rename_file(*last_read_path_, target);
+    rename_file(path, target);
     sync_folder(folder_);
-    last_read_path_.reset();
     return target;
 }
 
@@ -193,13 +220,29 @@ void BrowserSaveStorage::write(const std::string& text) {
     store_->set_item(storage_item_, text);
 }
 
-std::optional<std::string> BrowserSaveStorage::set_aside_last_read() {
-    if (!last_read_key_) return std::nullopt;
-    const auto text = store_->get_item(*last_read_key_);
-    if (!text || text->empty()) return std::nullopt;
-    const std::string target = set_aside_name(storage_item_);
-    store_->set_item(target, *text);
+// Every save writes both keys alike, so the temporary key is worth keeping only when it holds
+// something else: the newer document of a save that stopped half-way.
+SaveStorage::KeptCopies BrowserSaveStorage::set_aside_stored() {
+    KeptCopies kept;
+    const bool read_temporary = last_read_key_ == storage_item_tmp_;
+    std::optional<std::string> read_text;
+    if (last_read_key_) read_text = store_->get_item(*last_read_key_);
+    if (read_text && !read_text->empty()) kept.read_copy = set_aside(*read_text);
     last_read_key_.reset();
+    if (!read_temporary) {
+        const auto twin_text = store_->get_item(storage_item_tmp_);
+        if (twin_text && !twin_text->empty() && twin_text != read_text) {
+            kept.twin = set_aside(*twin_text);
+        }
+    }
+    return kept;
+}
+
+std::string BrowserSaveStorage::set_aside(const std::string& text) {
+    const std::string base = set_aside_name(storage_item_);
+    std::string target = base;
+    for (int n = 2; store_->get_item(target); ++n) target = base + "-" + std::to_string(n);
+    store_->set_item(target, text);
     return target;
 }
 

@@ -22,15 +22,23 @@ class SaveStorage {
     // Stores the text in place of the previous one. Throws std::exception on failure.
     virtual void write(const std::string& text) = 0;
 
-    // Called when the copy that the last read found turned out unusable, before a write would
-    // replace it: keeps it under a new name and returns that name, or nothing when the last read
-    // found no copy. Throws std::exception on failure.
-    virtual std::optional<std::string> set_aside_last_read() = 0;
+    // Where set_aside_stored kept the stored copies.
+    struct KeptCopies {
+        std::optional<std::string> read_copy;  // the copy that the last read found
+        std::optional<std::string> twin;       // the other copy, which that read passed over
+    };
+
+    // Called before a write would replace stored copies that cannot be restored: keeps the copy
+    // that the last read found, and the other copy when it may hold another document, each
+    // under a new name. Throws std::exception on failure; a later call keeps what this one could
+    // not.
+    virtual KeptCopies set_aside_stored() = 0;
 };
 
 // The document in a file; each write goes to "<name>_tmp", is synced, and then renamed over the
 // file. Prints "load:<path>" once, when the folder is first asked for, and "save:<path>" on
-// every write.
+// every write. The temporary name is the game's own: whatever else stands there (a link, a
+// FIFO, a stray file) is removed before the write, which never follows a link.
 class FileSaveStorage : public SaveStorage {
   public:
     // Larger files are not save documents; reading one would only exhaust memory.
@@ -41,7 +49,7 @@ class FileSaveStorage : public SaveStorage {
 
     std::optional<std::string> read() override;
     void write(const std::string& text) override;
-    std::optional<std::string> set_aside_last_read() override;
+    KeptCopies set_aside_stored() override;
 
     const std::string& filepath();
     const std::string& filepath_tmp();
@@ -55,6 +63,7 @@ class FileSaveStorage : public SaveStorage {
     std::optional<std::string> last_read_path_;
 
     void resolve_paths();
+    std::string set_aside(const std::string& path);
 };
 
 // The document under a key of a browser-like store; each write goes to "<key>_tmp" first. A
@@ -65,7 +74,7 @@ class BrowserSaveStorage : public SaveStorage {
 
     std::optional<std::string> read() override;
     void write(const std::string& text) override;
-    std::optional<std::string> set_aside_last_read() override;
+    KeptCopies set_aside_stored() override;
 
     const std::string& storage_item() const { return storage_item_; }
     const std::string& storage_item_tmp() const { return storage_item_tmp_; }
@@ -75,6 +84,8 @@ class BrowserSaveStorage : public SaveStorage {
     std::string storage_item_;
     std::string storage_item_tmp_;
     std::optional<std::string> last_read_key_;
+
+    std::string set_aside(const std::string& text);
 };
 
 // "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.

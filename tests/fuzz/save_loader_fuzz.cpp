@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the save store as the stored document, then does with the result
 // what a start-up does: choose first start or restore, load the care parameters, run a short
 // catch-up and a live frame with a press, and save. Nothing may crash, hang or trip a
-// sanitizer, and what is saved must be one line of pure-ASCII JSON that reads back.
+// sanitizer, and what is saved must be one line of pure-ASCII JSON that reads back. A first
+// start must keep what was stored under a key of its own and write nothing of it again.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -56,17 +57,18 @@ bool pure_ascii_line(const std::string& text) {
     return true;
 }
 
-void run_start_up(Savedata& savedata) {
+// Returns whether this was a first start.
+bool run_start_up(Savedata& savedata) {
     World world;
     State state(world);
     const auto start = savedata.start_time();
     if (!start) {
-        savedata.set_start_time(world.start_time);
+        savedata.start_over(world.start_time);
         savedata.set_elapsed_time(0);
         savedata.save();
-        return;
+        return true;
     }
-    require(std::isfinite(*start) && *start > 0);
+    require(std::isfinite(*start) && *start > 0 && *start < Savedata::StartTimeLimit);
     const double elapsed = savedata.elapsed_time();
     require(std::isfinite(elapsed) && elapsed >= 0);
     world.start_time = StartTime;
@@ -80,6 +82,14 @@ void run_start_up(Savedata& savedata) {
     savedata.set_state_params(state.params_dict());
     savedata.set_elapsed_time(world.real_elapsed_time);
     savedata.save();
+    return false;
+}
+
+bool kept_aside(const std::map<std::string, std::string>& items, const std::string& text) {
+    for (const auto& [key, value] : items) {
+        if (key.find(".corrupt-") != std::string::npos && value == text) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -93,9 +103,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::map<std::string, std::string> items;
     const std::string key = "purrholm_savedata_0";
-    items[key] = std::string(reinterpret_cast<const char*>(data), size);
+    const std::string stored(reinterpret_cast<const char*>(data), size);
+    items[key] = stored;
     Savedata savedata(Savedata::browser_storage(std::make_unique<MemoryStore>(items)));
-    run_start_up(savedata);
+    const bool first_start = run_start_up(savedata);
 
     const std::string& written = items[key];
     require(pure_ascii_line(written));
@@ -103,6 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         nlohmann::ordered_json::parse(written);  // throws, and so fails, if invalid
     require(document.is_object());
     require(text_format::json_text(document) == written);
+    if (first_start) {
+        require(stored.empty() || kept_aside(items, stored));
+        require(document.size() == 3 && !document.contains("state_params"));
+    }
 
     // What was written must load again as a save document.
     Savedata reloaded(Savedata::browser_storage(std::make_unique<MemoryStore>(items)));

@@ -327,6 +327,9 @@ def _zzz(c, frame):
     c.paste(zs.outlined("blue0"))
 
 
+SLEEP_SHIFT = -7   # keeps the sleeper on the seat, clear of the arm at screen x 58 and on
+
+
 def sleeping(frame):
     """Curled up on the cushion, chin on the paws; breathing lifts the back a little."""
     c = Canvas(CW, CH)
@@ -342,7 +345,9 @@ def sleeping(frame):
     _paw(c, 31, SEAT - 2)
     _paw(c, 40, SEAT - 1)
     _zzz(c, frame)
-    return c
+    out = Canvas(CW, CH)
+    out.paste(c, SLEEP_SHIFT, 0)
+    return out
 
 
 def _book(c, turning):
@@ -363,14 +368,31 @@ def _book(c, turning):
     c.paste(out)
 
 
-def reading(frame):
-    """Standing at the shelf with an open book; frame 4 turns a page."""
+# The reading spot is over the sofa's right arm, so the reader sits on the arm's flat top
+# (screen row 163, pose-cell row 117 at the spot's y of 110) with its tail hanging over the
+# front; the arm is centred about 8 px right of the spot.
+ARM_SEAT = (56, 120)   # where the reading cat's axis meets the arm, in pose-cell pixels
+
+
+def _reader(frame):
+    """The sitting reader drawn on the standard axis, bottom on row 127."""
     c = Canvas(CW, CH)
-    _upright_body(c, 0, [(56, 118), (67, 117), (73, 110), (74, 102)])
-    c.paste(head(eyes=EYE_DOWN))
-    _book(c, frame == 4)
-    _paw(c, 34, 112, 3, 2.5)
-    _paw(c, 61, 112, 3, 2.5)
+    _sitting_body(c, 0)
+    c.paste(head(HEAD_Y + 2, EYE_DOWN))
+    book = Canvas(CW, CH)
+    _book(book, frame == 4)
+    c.paste(book, 0, 1)
+    _paw(c, 34, 113, 3, 2.5)
+    _paw(c, 61, 113, 3, 2.5)
+    return c
+
+
+def reading(frame):
+    """Sitting on the sofa's arm with an open book; frame 4 turns a page."""
+    c = Canvas(CW, CH)
+    sx, sy = ARM_SEAT
+    _tail(c, [(sx + 6, sy - 3), (sx + 10, sy), (sx + 11, sy + 4), (sx + 9, sy + 6)])
+    c.paste(_reader(frame), int(sx - AXIS + 0.5), sy - 127)
     return c
 
 

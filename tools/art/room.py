@@ -326,15 +326,9 @@ def _sofa(c):
     for x in range(-4, 64, 8):
         seat.rect(x, SEAT_Y + 36, 4, 7, "red0")
     back.paste(seat.outlined())
-    # arm roll on the right
-    arm = Canvas(W, H)
-    arm.rect(60, 150, 18, 70, "red1")
-    arm.ellipse(68.5, 150, 10, 10, "red1", shader("red1", "red0", "rose", edge=0.6))
-    arm.ellipse(68.5, 150, 4, 4, "red0")
-    arm.ellipse(68.5, 150, 2, 2, "rose")
-    arm.rect(60, 168, 2, 52, "red0")
-    arm.rect(74, 160, 4, 60, "red0")
-    back.paste(arm.outlined())
+    # the arm on the right: low and flat-topped, so a cat can sit on it to read, and so that
+    # nothing of it rises just above the head of a cat walking past in front
+    _sofa_arm(back)
     # pillow leaning on the back
     pil = Canvas(W, H)
     pil.polygon([(2, 146), (28, 150), (30, 178), (0, 176)], "straw")
@@ -353,6 +347,27 @@ def _sofa(c):
         feet.rect(fx, 221, 2, 8, "wood2")
     c.paste(feet.outlined())
     c.paste(back)
+
+
+ARM_TOP = 163  # the arm's flat top; the reading cat sits on it (cat.ARM_SEAT)
+
+
+def _sofa_arm(c):
+    arm = Canvas(W, H)
+    arm.rect(60, ARM_TOP + 8, 18, 220 - ARM_TOP - 8, "red1")        # the front panel
+    arm.rect(74, ARM_TOP + 8, 4, 220 - ARM_TOP - 8, "red0")
+    arm.rect(60, ARM_TOP + 14, 1, 220 - ARM_TOP - 14, "red0")
+    arm.rect(59, ARM_TOP, 19, 4, "rose")                             # the top, seen from above
+    arm.rect(59, ARM_TOP + 3, 19, 1, "red1")
+    arm.rect(58, ARM_TOP + 4, 20, 7, "red1")                         # the rolled front edge
+    for x in range(58, 78):
+        for y in range(ARM_TOP + 4, ARM_TOP + 11):
+            if x >= 74 and dither_on(x, y, 0.5):
+                arm.set(x, y, "red0")
+    arm.rect(58, ARM_TOP + 10, 20, 1, "red0")
+    arm.pixmap(60, ARM_TOP + 5, [".dd.", "d..d", "d.d.", ".d.."], {"d": "red0"})   # the scroll
+    arm.set(61, ARM_TOP + 6, "rose")
+    c.paste(arm.outlined())
 
 
 def _desk(c):
@@ -496,22 +511,28 @@ def caldron_layer():
 # ---------------------------------------------------------------------------------------
 # broom layer (hidden while the cat sweeps)
 # ---------------------------------------------------------------------------------------
+BROOM_NECK = (202, 92, 12, 20)   # x, y, w, h of the bound neck of the bristles
+
+
 def broom_layer():
+    """A besom leaning on the wall. Its bristles are bound into a long straight neck that
+    rises well above the head of a cat at the broom's spot, so nothing ends just over it."""
+    nx, ny, nw, nh = BROOM_NECK
     c = Canvas(W, H)
     b = Canvas(W, H)
-    b.thick_line(194, 33, 209, 120, "wood2", 3)
-    b.line(193, 33, 208, 120, "wood3")
+    b.thick_line(194, 33, nx + nw / 2.0, ny + 4, "wood2", 3)
+    b.line(193, 33, nx + nw / 2.0 - 1, ny + 4, "wood3")
     fan = Canvas(W, H)
-    fan.polygon([(202, 122), (217, 120), (233, 149), (195, 150)], "straw")
+    fan.polygon([(nx, ny + 2), (nx + 2, ny), (nx + nw - 2, ny), (nx + nw, ny + 2),
+                 (nx + nw, ny + nh), (233, 149), (195, 150), (nx, ny + nh)], "straw")
     for i in range(-4, 5):
-        x0 = 209 + i * 1.6
-        x1 = 214 + i * 4.2
-        fan.line(x0, 123, x1, 149, "wood3" if i % 2 else "wood2")
+        x0 = nx + nw / 2.0 + i * 1.2
+        fan.line(x0, ny + 1, x0, ny + nh, "wood3" if i % 2 else "wood2")
+        fan.line(x0, ny + nh, 214 + i * 4.2, 149, "wood3" if i % 2 else "wood2")
     fan.rect(196, 149, 37, 1, "wood2")
-    band = Canvas(W, H)
-    band.polygon([(201, 117), (216, 115), (218, 123), (202, 125)], "red1")
-    band.line(202, 120, 216, 118, "rose")
+    for cord in (ny + 5, ny + nh - 4):
+        fan.rect(nx, cord, nw, 2, "red1")
+        fan.rect(nx, cord, nw, 1, "rose")
     c.paste(b.outlined())
     c.paste(fan.outlined())
-    c.paste(band.outlined())
     return c

@@ -135,30 +135,56 @@ def state_icons():
 
 
 # -- potion item ----------------------------------------------------------------------
-def item():
-    c = Canvas(48, 48)
-    glass = Canvas(48, 48)
-    glass.ellipse(24, 25, 8, 7.5, "grey3")
-    glass.rect(21, 13, 6, 8, "grey3")
+# The game sorts an item by the bottom row of its cell and writes its quality 5 px left of and
+# 10 px below the centre, so the flask stands on row 47 and carries a dark tag where the
+# number falls: rows 34-43, columns 18-33 for two digits. It is squat, so that a flask standing
+# just in front of the cat's feet reaches no higher than the cat's chin.
+ITEM_AXIS = 26          # the flask is centred under the tag, two pixels right of the cell centre
+TAG = (17, 33, 18, 12)  # x, y, w, h of the tag's dark face
+BELLY = (37.5, 14, 10.5)  # centre row and radii of the round body; it ends on row 47
+
+
+def _flask():
+    cy, rx, ry = BELLY
+    g = Canvas(48, 48)
+    g.ellipse(ITEM_AXIS, cy, rx, ry, "grey3")
+    g.rect(ITEM_AXIS - 3, 22, 6, 6, "grey3")
     liquid = Canvas(48, 48)
-    liquid.ellipse(24, 25, 8, 7.5, "green2", shader("green2", "green1", None, edge=0.5))
-    for y in range(17, 22):
-        for x in range(15, 33):
+    liquid.ellipse(ITEM_AXIS, cy, rx, ry, "green2", shader("green2", "green1", None, edge=0.5))
+    for y in range(0, 30):
+        for x in range(48):
             liquid.set(x, y, None)
-    for y in range(0, 48):
-        for x in range(0, 48):
-            if liquid.get(x, y):
-                glass.set(x, y, liquid.get(x, y))
-    glass.rect(19, 20, 10, 1, "green1")
-    glass.set(19, 23, "white")
-    glass.set(19, 24, "white")
-    glass.set(20, 22, "white")
-    glass.rect(22, 14, 1, 5, "white")
-    glass.rect(20, 10, 8, 4, "wood2")
-    glass.rect(20, 10, 8, 1, "wood3")
-    out = glass.outlined()
-    out.pixmap(26, 25, [".w.", "www", ".w."], {"w": "white"})
-    c.paste(out)
+    g.paste(liquid)
+    g.rect(0, 47, 48, 1, None)                       # a flat base to stand on
+    g.rect(ITEM_AXIS - 11, 30, 22, 1, "green1")      # the liquid's surface
+    g.rect(ITEM_AXIS - 2, 23, 1, 4, "white")         # glints on the neck and the shoulder
+    g.pixmap(18, 28, [".ww", "w.."], {"w": "white"})
+    g.rect(ITEM_AXIS - 4, 19, 8, 3, "wood2")         # cork
+    g.rect(ITEM_AXIS - 4, 19, 8, 1, "wood3")
+    g.rect(ITEM_AXIS + 2, 20, 2, 2, "wood1")
+    out = g.outlined()
+    out.rect(ITEM_AXIS - 12, 47, 24, 1, "ink")
+    return out
+
+
+def _tag(c):
+    """A label stuck on the flask's belly: a gold-rimmed dark face, corners cut."""
+    x, y, w, h = TAG
+    t = Canvas(48, 48)
+    t.rect(x - 1, y - 1, w + 2, h + 2, "straw")
+    t.rect(x, y, w, h, "plum")
+    for cx, cy in [(x - 1, y - 1), (x + w, y - 1), (x - 1, y + h), (x + w, y + h)]:
+        t.set(cx, cy, None)
+    c.paste(t.outlined())
+
+
+def item(label=True):
+    """A green potion, with the label the game writes its quality on."""
+    c = _flask()
+    if label:
+        _tag(c)
+    else:
+        c.pixmap(29, 35, [".w.", "www", ".w."], {"w": "white"})
     return c
 
 
@@ -175,47 +201,55 @@ def floor_shadow():
 
 
 # -- help badge -----------------------------------------------------------------------
-KEY_LEFT = [".kkkkkk.",
-            "kcccccck",
-            "kccccKck",
-            "kcccKKck",
-            "kccKKKck",
-            "kcccKKck",
-            "kccccKck",
-            "kttttttk",
-            ".kkkkkk."]
-KEY_A = [".kkkkkk.",
-         "kcccccck",
-         "kccKKcck",
-         "kcKccKck",
-         "kcKKKKck",
-         "kcKccKck",
-         "kcKccKck",
-         "kttttttk",
-         ".kkkkkk."]
-MOUSE = ["..kkk..",
-         ".kyykk.",
-         "kyyykck",
-         "kyyykck",
+KEY_LEFT = [".kkkkk.",
+            "kccccck",
+            "kcccKck",
+            "kccKKck",
+            "kcKKKck",
+            "kccKKck",
+            "kcccKck",
+            "kttttTk",
+            ".kkkkk."]
+KEY_RIGHT = [".kkkkk.",
+             "kccccck",
+             "kcKccck",
+             "kcKKcck",
+             "kcKKKck",
+             "kcKKcck",
+             "kcKccck",
+             "kttttTk",
+             ".kkkkk."]
+KEY_A = [".kkkkk.",
+         "kccccck",
+         "kccKcck",
+         "kcKcKck",
+         "kcKKKck",
+         "kcKcKck",
+         "kcKcKck",
+         "kttttTk",
+         ".kkkkk."]
+MOUSE = [".kkkkk.",
+         "kyykcck",
+         "kyykcck",
          "kkkkkkk",
-         "kcccccT",
-         "kcccccT",
-         "kcccccT",
-         ".kccTk.",
+         "kccccck",
+         "kccccck",
+         "kcccctk",
+         "kccctTk",
+         ".kcttk.",
          "..kkk.."]
 
 
 def mini_help():
-    """Left and right keys, the action key, and a mouse with its left button lit."""
+    """Left and right keys, the action key, and a mouse with its left button lit, each one
+    plum pixel clear of the others and of the border."""
     c = Canvas(35, 14)
     c.rect(1, 0, 33, 14, "ink")
     c.rect(0, 1, 35, 12, "ink")
     c.rect(1, 1, 33, 12, "plum")
     legend = dict(LEGEND, K="ink", y="red1")
-    c.pixmap(1, 2, KEY_LEFT, legend)
-    c.pixmap(9, 2, KEY_LEFT, legend, mirror=True)
-    c.pixmap(18, 2, KEY_A, legend)
-    c.pixmap(27, 2, MOUSE, legend)
+    for i, icon in enumerate([KEY_LEFT, KEY_RIGHT, KEY_A, MOUSE]):
+        c.pixmap(2 + 8 * i, 2, icon, legend)
     return c
 
 
@@ -237,8 +271,10 @@ def _sky(c):
              (206, 30), (14, 170), (300, 166), (60, 196), (180, 8)]
     for sx, sy in stars:
         c.pixmap(sx - 2, sy - 2, ["..f..", "..y..", "fyfyf", "..y..", "..f.."], LEGEND)
-    c.ellipse(270, 40, 14, 14, "flame", shader("flame", "yellow", "white", edge=0.7))
-    c.ellipse(278, 34, 12, 12, "blue0")
+    moon = Canvas(320, 240)
+    moon.ellipse(270, 40, 14, 14, "flame", shader("flame", "yellow", "white", edge=0.7))
+    moon.ellipse(278, 34, 12, 12, None)   # the bite shows the sky behind, dither and all
+    c.paste(moon)
 
 
 def _floor(c):
@@ -305,7 +341,7 @@ def title(font):
     c.paste(cushion.outlined())
     kitty = _scaled(cat.sitting(0), 2)
     c.paste(kitty, 160 - 96, 196 - 254)
-    potion = _scaled(item(), 2)
-    c.paste(potion, 74 - 48, 190 - 60)
-    c.paste(potion, 246 - 48, 186 - 60, mirror=True)
+    potion = _scaled(item(label=False), 2)
+    c.paste(potion, 74 - 2 * ITEM_AXIS, 195 - 95)
+    c.paste(potion, 246 - (96 - 2 * ITEM_AXIS), 191 - 95, mirror=True)
     return c

@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# The game installed as a user gets it: installed into a scratch prefix and unpacked from its
+# Debian package, each copy started from / under a virtual X server, where it must open its
+# window and save its first start; a copy with one image taken away must name it and exit 1.
+# The launcher, the AppStream data and the package are checked with Debian's own tools.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+if [ -z "${PURRHOLM_INSTALL_INNER:-}" ]; then
+  scripts/build.sh build >/dev/null
+  export PURRHOLM_INSTALL_INNER=1
+  exec timeout 600 xvfb-run -a -s "-screen 0 800x600x24" bash "$0"
+fi
+
+app_id=com.tovrane.Purrholm
+icon_sizes="16 32 48 64 128 256"
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for log in "$work"/*.out "$work"/*.err; do
+    [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
+  done
+  exit 1
+}
+
+# Polls a command every tenth of a second until it succeeds or the seconds run out.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+gone() { ! kill -0 "$1" 2>/dev/null; }
+window_or_end() { xdotool search --onlyvisible --name '^Fernwhistle$' >/dev/null || gone "$1"; }
+
+# Our lines on stderr: sound libraries may complain there about a missing card.
+own_errors() { grep -v '^ALSA lib' "$1" || true; }
+
+# play <name> <program>: started from / on a fresh save folder, the program opens its window
+# and writes its first-start save, then ends cleanly on SIGTERM.
+play() {
+  local name=$1 program=$2 status=0
+  local save=$work/$name-data/Tovrane/Purrholm/savedata_0
+  mkdir -p "$work/$name-data"
+  (cd / && XDG_DATA_HOME=$work/$name-data exec "$program") >"$work/$name.out" 2>"$work/$name.err" &
+  pid=$!
+  wait_for 20 window_or_end "$pid" || fail "$name: no window"
+  gone "$pid" && { wait "$pid" || status=$?; pid=""; fail "$name: ended at once with status $status"; }
+  wait_for 10 grep -q '"elapsed_time": 0' "$save" 2>/dev/null || fail "$name: no first-start save"
+  kill -TERM "$pid"
+  wait_for 10 gone "$pid" || fail "$name: did not end on SIGTERM"
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "$name: ended with status $status"
+  [ -z "$(own_errors "$work/$name.err")" ] || fail "$name: wrote to stderr"
+  echo "== $name: window opened from /, first start saved, clean end"
+}
+
+# refuse <name> <program> <folder> <expected line>: started from <folder>, the program exits
+# with status 1 and one line on stderr.
+refuse() {
+  local name=$1 program=$2 folder=$3 pattern=$4 status=0
+  (cd "$folder" && XDG_DATA_HOME=$work/$name-data timeout 30 "$program") \
+    >"$work/$name.out" 2>"$work/$name.err" || status=$?
+  local lines
+  lines=$(own_errors "$work/$name.err")
+  [ "$status" -eq 1 ] || fail "$name: exit status $status"
+  [ "$(printf '%s\n' "$lines" | grep -c .)" -eq 1 ] || fail "$name: not one line on stderr"
+  printf '%s\n' "$lines" | grep -Eq "$pattern" || fail "$name: unexpected line: $lines"
+  echo "== $name: exit 1, \"$lines\""
+}
+
+# The files a copy holds, relative to its prefix (bin/ or games/ for the program).
+expected_files() {
+  local bindir=$1
+  {
+    echo "$bindir/purrholm"
+    echo "share/applications/$app_id.desktop"
+    echo "share/metainfo/$app_id.metainfo.xml"
+    echo "share/doc/purrholm/changelog.gz"
+    echo "share/doc/purrholm/copyright"
+    echo "share/man/man6/purrholm.6.gz"
+    for size in $icon_sizes; do echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"; done
+    (cd images && ls *.png) | sed 's|^|share/purrholm/images/|'
+    (cd fonts && ls *.bdf) | sed 's|^|share/purrholm/fonts/|'
+  } | sort
+}
+
+# check_tree <name> <prefix> <bindir>: exactly the expected files, with icons of their size.
+check_tree() {
+  local name=$1 prefix=$2 bindir=$3
+  (cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/$name.files"
+  expected_files "$bindir" >"$work/$name.expected"
+  diff -u "$work/$name.expected" "$work/$name.files" >"$work/$name.diff" ||
+    { cat "$work/$name.diff"; fail "$name: not the expected files"; }
+  for size in $icon_sizes; do
+    file "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png" |
+      grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
+      fail "$name: the ${size}x${size} icon is not a $size px RGBA PNG"
+  done
+}
+
+validate_metadata() {
+  local name=$1 share=$2
+  desktop-file-validate "$share/applications/$app_id.desktop" ||
+    fail "$name: desktop-file-validate"
+  appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" >"$work/$name-appstream.out" ||
+    { cat "$work/$name-appstream.out"; fail "$name: appstreamcli validate"; }
+  cat "$work/$name-appstream.out"
+}
+
+echo "install into a scratch prefix"
+prefix=$work/prefix
+cmake --install build --prefix "$prefix" >"$work/install.out"
+check_tree installed "$prefix" bin
+validate_metadata installed "$prefix/share"
+echo "== install: $(wc -l <"$work/installed.files") files, $(du -sk "$prefix" | cut -f1) KB," \
+  "desktop file and AppStream data valid"
+play installed "$prefix/bin/purrholm"
+
+echo "take one installed image away"
+mv "$prefix/share/purrholm/images/cat_face.png" "$work/"
+refuse installed-missing-image "$prefix/bin/purrholm" / \
+  '^purrholm: .*images/cat_face\.png'
+mv "$work/cat_face.png" "$prefix/share/purrholm/images/"
+
+echo "a working folder with images/ and fonts/ comes before the installed data"
+mkdir -p "$work/checkout"
+cp -r images fonts "$work/checkout/"
+rm "$work/checkout/images/clock.png"
+refuse installed-in-a-checkout "$prefix/bin/purrholm" "$work/checkout" \
+  '^purrholm: .*images/clock\.png'
+
+echo "build the Debian package"
+rm -f build/purrholm_*.deb
+cmake --build build --target package >"$work/package.out" 2>&1 ||
+  { cat "$work/package.out"; fail "the package did not build"; }
+deb=$(ls build/purrholm_*.deb)
+dpkg-deb -c "$deb" >"$work/deb.contents"
+awk '$1 !~ /^d/ { sub(/^\.\/usr\//, "", $6); print $6 }' "$work/deb.contents" | sort >"$work/deb.files"
+expected_files games >"$work/deb.expected"
+diff -u "$work/deb.expected" "$work/deb.files" || fail "the package does not hold the expected files"
+# Owned by root, the program executable by all, everything else read-only but to root.
+awk '$1 !~ /^d/ && $2 != "root/root" { exit 1 }' "$work/deb.contents" || fail "a file not owned by root"
+grep -Eq '^-rwxr-xr-x .* \./usr/games/purrholm$' "$work/deb.contents" || fail "program permissions"
+[ "$(awk '$1 !~ /^d/ && $1 != "-rw-r--r--" && $6 != "./usr/games/purrholm"' "$work/deb.contents" |
+  wc -l)" -eq 0 ] || fail "data file permissions"
+for field in "Package: purrholm" "Section: games" "Depends: .*libsdl2-2\.0-0"; do
+  dpkg-deb -f "$deb" | grep -Eq "^$field" || fail "the control file lacks \"$field\""
+done
+echo "== package: $(basename "$deb"), $(stat -c %s "$deb") bytes; depends on:" \
+  "$(dpkg-deb -f "$deb" Depends)"
+
+echo "unpack it and play the unpacked copy"
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+check_tree unpacked "$root/usr" games
+file "$root/usr/games/purrholm" | grep -q ', stripped' || fail "the packaged program is not stripped"
+validate_metadata unpacked "$root/usr/share"
+appstreamcli validate-tree --no-net "$root" >"$work/tree.out" ||
+  { cat "$work/tree.out"; fail "appstreamcli validate-tree"; }
+play unpacked "$root/usr/games/purrholm"
+
+echo "start the unpacked copy from its menu entry"
+desktop=$root/usr/share/applications/$app_id.desktop
+key() { sed -n "s/^$1=//p" "$desktop"; }
+icon=$(key Icon)
+for size in $icon_sizes; do
+  [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" ] ||
+    fail "the launcher's icon $icon has no ${size}x${size} file"
+done
+mkdir -p "$work/launched-data"
+(cd / && PATH=$root/usr/games:$PATH XDG_DATA_HOME=$work/launched-data gio launch "$desktop") \
+  >"$work/launched.out" 2>"$work/launched.err" || fail "gio launch failed"
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | head -n 1) ||
+  fail "launched: no window"
+pid=$(xdotool getwindowpid "$window")
+[ "$(readlink "/proc/$pid/exe")" = "$root/usr/games/purrholm" ] || fail "launched another program"
+xprop -id "$window" WM_CLASS | grep -q "= \"$(key StartupWMClass)\", " ||
+  fail "the window's WM_CLASS ($(xprop -id "$window" WM_CLASS)) is not the launcher's StartupWMClass"
+wait_for 10 grep -q '"elapsed_time": 0' "$work/launched-data/Tovrane/Purrholm/savedata_0" ||
+  fail "launched: no first-start save"
+kill -TERM "$pid"
+wait_for 10 gone "$pid" || fail "launched: did not end on SIGTERM"
+pid=""
+echo "== menu entry: starts the program, icon $icon in every size, window class $(key StartupWMClass)"
+
+echo "lintian"
+lintian --info "$deb" >"$work/lintian.out" 2>"$work/lintian.err" || true
+cat "$work/lintian.out"
+grep -q '^E: ' "$work/lintian.out" && fail "lintian reports errors"
+grep -q . "$work/lintian.err" && grep -v 'running with root privileges' "$work/lintian.err" &&
+  fail "lintian failed"
+echo "== lintian: no errors, $(grep -c '^W: ' "$work/lintian.out") warnings," \
+  "$(grep -c '^I: ' "$work/lintian.out") notes"

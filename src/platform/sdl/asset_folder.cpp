@@ -1,0 +1,46 @@
+#include "platform/sdl/asset_folder.h"
+
+#include <system_error>
+
+// The install rules pass the layout they install with; this is GNUInstallDirs' default.
+#ifndef PURRHOLM_INSTALLED_ASSET_FOLDER
+#define PURRHOLM_INSTALLED_ASSET_FOLDER "../share/purrholm"
+#endif
+
+namespace fw {
+
+const char* const InstalledAssetFolder = PURRHOLM_INSTALLED_ASSET_FOLDER;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool holds_assets(const fs::path& dir) {
+    std::error_code error;
+    return fs::is_directory(dir / "images", error) && fs::is_directory(dir / "fonts", error);
+}
+
+}  // namespace
+
+std::optional<fs::path> find_asset_folder(const fs::path& working, const fs::path& executable) {
+    if (holds_assets(working)) return working;
+    if (executable.empty()) return std::nullopt;
+    const fs::path beside = executable.parent_path();
+    if (holds_assets(beside)) return beside;
+    const fs::path installed = (beside / InstalledAssetFolder).lexically_normal();
+    if (holds_assets(installed)) return installed;
+    return std::nullopt;
+}
+
+void enter_asset_folder() {
+    std::error_code error;
+    const fs::path working = fs::current_path(error);
+    if (error) return;
+    // The link names the program file itself, even when it was started through a symlink.
+    fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) executable.clear();
+    const std::optional<fs::path> folder = find_asset_folder(working, executable);
+    if (folder && *folder != working) fs::current_path(*folder, error);
+}
+
+}  // namespace fw

@@ -1,0 +1,65 @@
+#include "platform/sdl/process_setup.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+
+#include "platform/best_effort_output.h"
+#include "platform/instance_lock.h"
+#include "savedata.h"
+
+namespace desktop {
+namespace {
+
+void open_closed_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+}  // namespace
+
+void prepare_process() {
+    open_closed_standard_descriptors();
+    std::signal(SIGPIPE, SIG_IGN);
+    // Progress lines reach a pipe or a log file as they are written.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Never freed: std::cout is still flushed after every static object is gone.
+    std::cout.rdbuf(new fw::BestEffortOutput(stdout));
+}
+
+bool claim_save() {
+    static std::optional<fw::InstanceLock> lock;
+    std::string path;
+    try {
+        path = Savedata::lock_file_path();
+    } catch (const std::exception& e) {
+        std::cout << "Exception " << e.what() << std::endl;
+        return true;
+    }
+    lock.emplace(path);
+    switch (lock->state()) {
+        case fw::InstanceLock::State::Held:
+            return true;
+        case fw::InstanceLock::State::HeldElsewhere:
+            std::cerr << "purrholm: already running (another copy holds " << path << ")"
+                      << std::endl;
+            return false;
+        case fw::InstanceLock::State::Unavailable:
+            std::cout << "Exception " << lock->reason() << std::endl;
+            return true;
+    }
+    return true;
+}
+
+}  // namespace desktop
