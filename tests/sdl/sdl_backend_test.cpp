@@ -4,13 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "../framework_fixture.h"
 #include "platform/png_reader.h"
 #include "platform/sdl/window_command.h"
+#include "platform/sdl/window_icon.h"
 
 namespace {
 
@@ -67,6 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"Left", key_event(SDLK_LEFT), WindowCommand::None},
         CommandCase{"Right", key_event(SDLK_RIGHT), WindowCommand::None}),
     [](const testing::TestParamInfo<CommandCase>& param_info) { return param_info.param.name; });
+
+TEST(WindowIcon, TheProgramCarriesTheIconFilesByteForByte) {
+    struct Case {
+        const char* file;
+        const unsigned char* bytes;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{"icons/purrholm-32.png", purrholm_window_icon_32_png,
+                               purrholm_window_icon_32_png_size},
+                          Case{"icons/purrholm-64.png", purrholm_window_icon_64_png,
+                               purrholm_window_icon_64_png_size}}) {
+        std::ifstream in(c.file, std::ios::binary);
+        ASSERT_TRUE(in) << c.file;
+        const std::string file((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(c.bytes), c.size), file) << c.file;
+    }
+}
 
 // A real SdlBackend on SDL's dummy video and audio drivers.
 class SdlBackendTest : public FrameworkTest {

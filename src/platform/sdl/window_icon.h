@@ -4,10 +4,20 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
+// Generated at build time from icons/purrholm-<size>.png (embed_file.cmake); empty when the
+// file was missing.
+extern const unsigned char purrholm_window_icon_32_png[];
+extern const std::size_t purrholm_window_icon_32_png_size;
+extern const unsigned char purrholm_window_icon_64_png[];
+extern const std::size_t purrholm_window_icon_64_png_size;
+
 namespace fw {
 
-// Gives the window its icon; without one (a build made without the icon file, a picture that
-// does not decode) the window simply keeps the desktop's default.
+// Gives the window its icon at 32 and 64 px, for the desktop to take the size it shows; an
+// icon that is missing or does not decode is left out, and the window keeps the desktop's
+// default.
 void set_window_icon(SDL_Window* window);
 
 }  // namespace fw
