@@ -192,19 +192,21 @@ TEST_F(SdlBackendTest, MuteLastsAndAMutedSoundOpensNoDevice) {
         if (n == 1) push_key(SDLK_m);
         if (n == 2) {
             backend_.play(0, chime, fw::SdlAudio::SampleRate);
-            EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a muted chime started the audio";
             push_key(SDLK_m);
         }
         if (n == 3) {
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a muted chime started the audio";
             backend_.play(0, chime, fw::SdlAudio::SampleRate);
+        }
+        if (n == 4) {
             EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "sound on, but no audio";
             EXPECT_EQ(SDL_GetAudioDeviceStatus(2), SDL_AUDIO_PLAYING);
             push_key(SDLK_m);  // mutes what plays, too
         }
-        if (n == 4) {
+        if (n == 5) {
             EXPECT_NE(SDL_GetAudioDeviceStatus(2), SDL_AUDIO_PLAYING);
         }
-        return n < 4;
+        return n < 5;
     });
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound off\nSound on\nSound off\n");
 }
@@ -215,6 +217,9 @@ TEST_F(SdlBackendTest, TheDeviceStaysOpenUntilTheSoundHasPlayedAndAWhileAfter) {
     const std::vector<std::int16_t> sound(fw::SdlAudio::SampleRate / 5, 1000);  // 0.2 s
     const Uint64 start = SDL_GetTicks64();
     audio.play(sound, fw::SdlAudio::SampleRate);
+    EXPECT_FALSE(audio.device_open()) << "opened inside the frame that played";
+    audio.settle();
+    EXPECT_TRUE(audio.device_open());
     Uint64 closed_at = 0;
     while (SDL_GetTicks64() - start < 3000) {
         audio.settle();
@@ -229,6 +234,7 @@ TEST_F(SdlBackendTest, TheDeviceStaysOpenUntilTheSoundHasPlayedAndAWhileAfter) {
     EXPECT_GE(closed_at, 290 + keep_open);
     EXPECT_LT(closed_at, 2500u);
     audio.play(sound, fw::SdlAudio::SampleRate);  // the next sound opens it again
+    audio.settle();
     EXPECT_TRUE(audio.device_open());
 }
 

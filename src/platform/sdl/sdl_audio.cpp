@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace fw {
 
@@ -40,7 +41,17 @@ bool SdlAudio::open() {
 }
 
 void SdlAudio::play(const std::vector<std::int16_t>& samples, int sample_rate) {
-    if (muted_ || sample_rate != SampleRate || !open()) return;
+    if (muted_ || sample_rate != SampleRate || failed_) return;
+    if (!device_) {
+        // Opening takes a while on some systems: not inside the frame that wants the sound
+        // (the very first frame, at start-up), but before the next one.
+        waiting_ = samples;
+        return;
+    }
+    start(samples);
+}
+
+void SdlAudio::start(const std::vector<std::int16_t>& samples) {
     SDL_ClearQueuedAudio(device_);
     SDL_QueueAudio(device_, samples.data(),
                    static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
@@ -54,6 +65,12 @@ void SdlAudio::play(const std::vector<std::int16_t>& samples, int sample_rate) {
 }
 
 void SdlAudio::settle() {
+    if (!waiting_.empty()) {
+        const std::vector<std::int16_t> samples = std::move(waiting_);
+        waiting_.clear();
+        if (!muted_ && open()) start(samples);
+        return;
+    }
     if (!device_) return;
     if (playing_) {
         if (SDL_GetQueuedAudioSize(device_) == 0) stop();
@@ -71,6 +88,7 @@ void SdlAudio::stop() {
 
 bool SdlAudio::toggle_mute() {
     muted_ = !muted_;
+    if (muted_) waiting_.clear();
     if (muted_ && playing_) stop();
     return muted_;
 }

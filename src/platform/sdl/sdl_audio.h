@@ -23,10 +23,11 @@ class SdlAudio {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    // Starts the samples, replacing what plays. While muted nothing is opened or started.
+    // Starts the samples, replacing what plays (from the next settle when the device must be
+    // opened first). While muted nothing is opened or started.
     void play(const std::vector<std::int16_t>& samples, int sample_rate);
-    // Called once per frame: pauses a device whose queue has run dry, and closes it once it
-    // has been quiet for a while.
+    // Called once per frame, before it: opens the device for a sound that waits for it,
+    // pauses a device whose queue has run dry, and closes it once it has been quiet a while.
     void settle();
     // Silences what plays now and every later sound, or lets sound play again; returns
     // whether sound is now off.
@@ -38,6 +39,7 @@ class SdlAudio {
 
   private:
     bool open();
+    void start(const std::vector<std::int16_t>& samples);
     void stop();
 
     Uint64 keep_open_milliseconds_;
@@ -45,6 +47,7 @@ class SdlAudio {
     bool failed_ = false;  // no device to be had: the game runs silently
     bool playing_ = false;
     Uint64 quiet_since_ = 0;
+    std::vector<std::int16_t> waiting_;  // a sound played while the device was closed
     bool muted_ = false;
 };
 
