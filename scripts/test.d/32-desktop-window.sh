@@ -261,6 +261,14 @@ wait_for 10 more_than probe_count present "$presents" || fail "no present after 
 echo "== minimised and unmapped: no present over two progress blocks each; presents resume on return"
 stop_game
 
+echo "F12 where no folder can be made: one line, and the game carries on"
+HOME=/proc start_game
+xdotool key --window "$window" F12
+wait_for 5 log_has '^Screenshot not saved: ' || fail "no line for a screenshot that failed"
+click $((2 * 150)) $((2 * 200)) '"stt": 1,'
+stop_game
+echo "== F12 failing: $(grep '^Screenshot not saved: ' "$work/game.log")"
+
 echo "losing the X connection ends the program within 2 s, ten times out of ten"
 for i in $(seq 10); do
   build/purrholm >"$work/lost.log" 2>&1 &
@@ -274,5 +282,25 @@ for i in $(seq 10); do
   grep -q '^purrholm: lost the connection to the display$' "$work/lost.log" || fail "loop $i: no line"
 done
 echo "== lost X connection: gone within 2 s in 10 of 10 loops, with one line"
+
+echo "the X server itself going away: the same, three times"
+for i in 1 2 3; do
+  Xvfb -displayfd 3 -screen 0 640x480x24 3>"$work/display" >/dev/null 2>&1 &
+  xserver=$!
+  wait_for 20 test -s "$work/display" || fail "server $i: no display number"
+  display=:$(cat "$work/display")
+  DISPLAY=$display build/purrholm >"$work/lost.log" 2>&1 &
+  pid=$!
+  DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' >/dev/null ||
+    fail "server $i: no window"
+  kill "$xserver"
+  wait "$xserver" || true
+  : >"$work/display"
+  wait_for 2 bash -c "! kill -0 $pid 2>/dev/null" || fail "server $i: still running 2 s after the server went"
+  wait "$pid" || true
+  pid=""
+  grep -q '^purrholm: lost the connection to the display$' "$work/lost.log" || fail "server $i: no line"
+done
+echo "== X server gone: the program ended within 2 s in 3 of 3 loops, with one line"
 
 echo "== desktop window: ok"
