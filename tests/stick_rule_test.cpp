@@ -30,11 +30,18 @@ INSTANTIATE_TEST_SUITE_P(
                     StickCase{3000, false, false}, StickCase{16383, false, false},
                     StickCase{16384, false, true}, StickCase{32767, false, true}));
 
-TEST(StickRule, HalfALeanIsTheLimitOnBothSides) {
-    EXPECT_TRUE(StickRule::leans_left(-0.5));
-    EXPECT_FALSE(StickRule::leans_left(-0.4999));
-    EXPECT_TRUE(StickRule::leans_right(0.5));
-    EXPECT_FALSE(StickRule::leans_right(0.4999));
+// As the browser reads its gamepads: only a lean beyond half counts.
+TEST(StickRule, OnlyALeanBeyondHalfCounts) {
+    struct Case {
+        double x;
+        bool left, right;
+    };
+    for (const Case c : {Case{-1.0, true, false}, Case{-0.5001, true, false},
+                         Case{-0.5, false, false}, Case{0.0, false, false}, Case{0.5, false, false},
+                         Case{0.5001, false, true}, Case{1.0, false, true}}) {
+        EXPECT_EQ(StickRule::leans_left(c.x), c.left) << c.x;
+        EXPECT_EQ(StickRule::leans_right(c.x), c.right) << c.x;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,11 @@ namespace fw {
 
 class StickRule {
   public:
-    static constexpr double Threshold = 0.5;  // of the full lean, limits included
+    static constexpr double Threshold = 0.5;  // of the full lean; a lean of exactly this is not
 
     // x is the stick's horizontal position from -1 (full left) to 1 (full right).
-    static bool leans_left(double x) { return x <= -Threshold; }
-    static bool leans_right(double x) { return x >= Threshold; }
+    static bool leans_left(double x) { return x < -Threshold; }
+    static bool leans_right(double x) { return x > Threshold; }
 
     // A raw axis value of -32768 to 32767, as SDL and evdev report it, on the same scale.
     static double from_raw(int raw) {
