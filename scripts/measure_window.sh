@@ -89,7 +89,7 @@ map_state_is() { xwininfo -id "$window" | grep -q "Map State: $1"; }
 sleep 9 # start-up and the title card are not part of the rest figure
 presents_before=$(grep -c ' present ' "$probe" || true)
 visible=$(span)
-presents_visible=$(($(grep -c ' present ' "$probe") - presents_before))
+presents_visible=$(($(grep -c ' present ' "$probe" || true) - presents_before))
 xdotool windowminimize "$window"
 wait_for 10 map_state_is IsUnMapped
 minimised=$(span)
