@@ -38,6 +38,38 @@ TEST_F(LoopTest, UnchangedFramesAreNotPresentedAgain) {
     EXPECT_EQ(backend.last_presented()[0], 0x123456u);
 }
 
+TEST_F(LoopTest, AWindowNobodyCanSeeIsUpdatedButNeitherDrawnNorPresented) {
+    fw::HeadlessBackend& backend = start(7);
+    backend.before_frame = [&](int n) {
+        if (n == 3) backend.set_visible(false);  // minimised for frames 3 to 5
+        if (n == 6) backend.set_visible(true);
+    };
+    std::string order;
+    std::vector<int> presents;
+    backend.after_frame = [&](int) { presents.push_back(backend.present_count()); };
+    fw::run([&] { order += 'u'; },
+            [&] {
+                order += 'd';
+                fw::cls(1);  // the same picture every frame
+            });
+    EXPECT_EQ(order, "ududuuuudud");
+    // Shown again, the unchanged picture is presented once more: the window lost it.
+    EXPECT_EQ(presents, (std::vector<int>{1, 1, 1, 1, 1, 2, 2}));
+}
+
+TEST_F(LoopTest, TheBorderTakesTheColourThatIndexZeroShows) {
+    fw::HeadlessBackend& backend = start(2);
+    fw::run([] {},
+            [&] {
+                fw::cls(1);
+                // A dimmed palette, as the day-change fade leaves it.
+                fw::set_palette(backend.frame() == 1 ? std::vector<fw::Color>{0x101010, 0xFFFFFF}
+                                                     : std::vector<fw::Color>{0x080808, 0x7F7F7F});
+            });
+    EXPECT_EQ(backend.present_count(), 2);
+    EXPECT_EQ(backend.border_color(), 0x080808u);
+}
+
 TEST_F(LoopTest, UpdateRunsBeforeDrawAndQuitEndsTheLoopAfterTheFrame) {
     fw::HeadlessBackend& backend = start(10);
     std::string order;

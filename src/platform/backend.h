@@ -62,6 +62,15 @@ public:
     // lost its picture (exposed, resized) and must be presented again. Reading it clears it.
     virtual bool needs_full_present() = 0;
 
+    // Called by the facade before each frame's draw: false while nobody can see the window
+    // (minimised, hidden). The frame is then updated but neither drawn nor presented; the
+    // backend asks for a full present once the window can be seen again.
+    virtual bool picture_visible() const { return true; }
+
+    // Called by the facade before a present: the colour that index 0 shows in this picture,
+    // for a backend that surrounds the picture with a border (fullscreen, a resized window).
+    virtual void set_border_color(std::uint32_t rgb) { (void)rgb; }
+
     // Called during a frame: whether the input is held down in this frame.
     virtual bool held(Button button) const = 0;
 

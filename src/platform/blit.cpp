@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/framework_state.h"
 #include "platform/pixel_snap.h"
+#include "platform/raster.h"
 
 namespace fw {
 
@@ -82,9 +82,9 @@ void copy_region(Image& screen, int dx, int dy, const Image& image, const Region
     const Span rows = visible_span(dy, screen.height(), r.v, r.h, r.mirror_y, image.height());
     const int count = cols.last - cols.first;
     if (count <= 0) return;
+    Index* pixels = screen.pixels().data();
     for (int j = rows.first; j < rows.last; ++j) {
-        Index* dst =
-            &screen.pixels()[static_cast<std::size_t>(dy + j) * screen.width() + dx + cols.first];
+        Index* dst = pixels + static_cast<std::size_t>(dy + j) * screen.width() + dx + cols.first;
         const Index* src = &image.pixels()[static_cast<std::size_t>(r.source_y(j)) * image.width() +
                                            r.source_x(cols.first)];
         if (r.mirror_x) {
@@ -130,11 +130,12 @@ void transform_region(Image& screen, int dx, int dy, const Image& image, const R
     const int y0 = std::max(0, snap(cy - half_h)),
               y1 = std::min(screen.height(), snap(cy + half_h) + 1);
     const double step_u = c / scale, step_v = -s / scale;
+    Index* pixels = screen.pixels().data();
     for (int y = y0; y < y1; ++y) {
         const double oy = y + 0.5 - cy, ox0 = x0 + 0.5 - cx;
         const double u0 = (c * ox0 + s * oy) / scale + r.w / 2.0 + EdgeNudge;
         const double v0 = (-s * ox0 + c * oy) / scale + r.h / 2.0 + EdgeNudge;
-        Index* dst = &screen.pixels()[static_cast<std::size_t>(y) * screen.width()];
+        Index* dst = pixels + static_cast<std::size_t>(y) * screen.width();
         for (int x = x0; x < x1; ++x) {
             const double su = u0 + (x - x0) * step_u, sv = v0 + (x - x0) * step_v;
             if (!(su >= 0 && su < r.w && sv >= 0 && sv < r.h)) continue;
@@ -148,18 +149,21 @@ void transform_region(Image& screen, int dx, int dy, const Image& image, const R
 
 }  // namespace
 
-void blt(double x, double y, const Image& image, double u, double v, double w, double h, int colkey,
-         double rotate, double scale) {
+namespace raster {
+
+void blt(Image& screen, double x, double y, const Image& image, double u, double v, double w,
+         double h, int colkey, double rotate, double scale) {
     if (colkey > 0xFFFF) colkey = NoColorKey;
     const Region r{snap(u), snap(v), snap_size(std::fabs(w)), snap_size(std::fabs(h)),
                    w < 0,   h < 0};
     if (r.w == 0 || r.h == 0) return;
-    Image& screen = state().screen;
     if (rotate == 0.0 && scale == 1.0) {
         copy_region(screen, snap(x), snap(y), image, r, colkey);
     } else if (std::isfinite(rotate) && std::isfinite(scale) && scale > 0) {
         transform_region(screen, snap(x), snap(y), image, r, colkey, rotate, scale);
     }
 }
+
+}  // namespace raster
 
 }  // namespace fw

@@ -22,6 +22,7 @@ Backend& backend() {
 void init(const Config& cfg) {
     FrameworkState& s = state();
     s.config = cfg;
+    s.draws.forget();
     s.screen = Image(cfg.width, cfg.height);
     s.presented_pixels.clear();
     backend().open(cfg);
@@ -36,19 +37,30 @@ void present_if_needed() {
     FrameworkState& s = state();
     // Always ask, even when the frame changed: asking clears the backend's flag.
     const bool must = s.backend->needs_full_present();
+    // An unpainted frame leaves the screen as it was: only the palette can differ then.
+    const bool painted = s.draws.take_screen_changed();
+    if (!must && !painted && s.palette == s.presented_palette) return;
     if (!must && !frame_differs_from_presented(s)) return;
-    s.rgb_buffer.resize(s.screen.pixels().size());
+    const Image& shown = s.screen;
+    s.rgb_buffer.resize(shown.pixels().size());
     screen_to_rgb(s.rgb_buffer.data());
+    s.backend->set_border_color(s.palette.empty() ? 0 : s.palette[0] & 0xFFFFFF);
     s.backend->present(s.rgb_buffer.data(), s.screen.width(), s.screen.height());
-    s.presented_pixels = s.screen.pixels();
+    s.presented_pixels = shown.pixels();
     s.presented_palette = s.palette;
 }
 }  // namespace
 
 void run(const std::function<void()>& update, const std::function<void()>& draw) {
-    backend().loop([&] {
+    Backend& shown_by = backend();
+    shown_by.loop([&] {
         update();
+        // Game time and saves go on while nobody can see the window; the picture does not.
+        if (!shown_by.picture_visible()) return;
+        FrameworkState& s = state();
+        s.draws.begin_frame(s.screen);
         draw();
+        s.draws.end_frame(s.screen);
         present_if_needed();
     });
 }
@@ -58,7 +70,9 @@ void quit() {
 }
 
 const Image& screen() {
-    return state().screen;
+    FrameworkState& s = state();
+    s.draws.flush(s.screen);
+    return s.screen;
 }
 
 bool btn(Button button) {
@@ -85,6 +99,7 @@ std::string user_data_dir(const std::string& vendor, const std::string& app) {
 void reset() {
     FrameworkState& s = state();
     s.backend.reset();
+    s.draws.forget();
     s.config = Config{};
     s.palette = default_palette();
     s.screen = Image(s.config.width, s.config.height);

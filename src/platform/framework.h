@@ -25,10 +25,37 @@ struct AssetError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Drawing inside the frame loop is deferred to the end of the frame's draw, so that a frame
+// drawn exactly like the one before costs no pixel work (see draw_list.h). An image or font
+// that pending draws may still read calls this before it changes or goes away.
+namespace draw_sync {
+void before_change();
+std::uint64_t next_version();  // distinct for every state of every image and font
+}  // namespace draw_sync
+
 // A rectangle of palette indices. The screen is one too.
 class Image {
 public:
     Image(int width, int height);  // filled with index 0
+    Image(const Image& other)
+        : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
+    Image(Image&& other) noexcept
+        : width_(other.width_), height_(other.height_), pixels_(moved_from(other)) {}
+    Image& operator=(const Image& other) {
+        changing();
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = other.pixels_;
+        return *this;
+    }
+    Image& operator=(Image&& other) noexcept {
+        changing();
+        width_ = other.width_;
+        height_ = other.height_;
+        pixels_ = moved_from(other);
+        return *this;
+    }
+    ~Image() { draw_sync::before_change(); }
 
     // Fills the image from a PNG file with its top-left corner at (x, y). An opaque pixel takes
     // the index of exactly its colour when the palette holds it, else the nearest colour; a
@@ -38,14 +65,32 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Index get(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-    void set(int x, int y, Index index) { pixels_[static_cast<std::size_t>(y) * width_ + x] = index; }
+    void set(int x, int y, Index index) {
+        changing();
+        pixels_[static_cast<std::size_t>(y) * width_ + x] = index;
+    }
     const std::vector<Index>& pixels() const { return pixels_; }
-    std::vector<Index>& pixels() { return pixels_; }
+    std::vector<Index>& pixels() {
+        changing();
+        return pixels_;
+    }
+    // Changes whenever the pixels may have changed.
+    std::uint64_t version() const { return version_; }
 
 private:
+    void changing() {
+        draw_sync::before_change();
+        version_ = draw_sync::next_version();
+    }
+    static std::vector<Index> moved_from(Image& other) {
+        other.changing();
+        return std::move(other.pixels_);
+    }
+
     int width_;
     int height_;
     std::vector<Index> pixels_;
+    std::uint64_t version_ = draw_sync::next_version();
 };
 
 // A BDF bitmap font. Text is placed with its line top at the given y; each glyph sits on the
@@ -62,16 +107,49 @@ public:
     static Font load(const std::string& bdf_path);  // throws AssetError
     static Font parse(const std::string& bdf_text, const std::string& name);  // throws AssetError
 
+    Font() = default;
+    Font(const Font& other) = default;
+    Font(Font&& other) noexcept
+        : glyphs_((other.changing(), std::move(other.glyphs_))),
+          ascent_(other.ascent_),
+          line_height_(other.line_height_),
+          default_advance_(other.default_advance_) {}
+    Font& operator=(const Font& other) {
+        if (this != &other) assign(Font(other));
+        return *this;
+    }
+    Font& operator=(Font&& other) noexcept {
+        if (this != &other) assign(std::move(other));
+        return *this;
+    }
+    ~Font() { draw_sync::before_change(); }
+
     const Glyph* glyph(std::uint32_t code) const;
     int ascent() const { return ascent_; }
     int line_height() const { return line_height_; }
     int default_advance() const { return default_advance_; }  // for a character it lacks
+    // Changes whenever the glyphs may have changed.
+    std::uint64_t version() const { return version_; }
 
 private:
+    void changing() {
+        draw_sync::before_change();
+        version_ = draw_sync::next_version();
+    }
+    void assign(Font&& other) {
+        changing();
+        other.changing();
+        glyphs_ = std::move(other.glyphs_);
+        ascent_ = other.ascent_;
+        line_height_ = other.line_height_;
+        default_advance_ = other.default_advance_;
+    }
+
     std::unordered_map<std::uint32_t, Glyph> glyphs_;
     int ascent_ = 0;
     int line_height_ = 0;
     int default_advance_ = 0;
+    std::uint64_t version_ = draw_sync::next_version();
 };
 
 // A sound synthesised from an MML string: tempo T, octave O, notes A-G with an optional

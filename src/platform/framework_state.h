@@ -4,15 +4,20 @@
 #include <memory>
 #include <vector>
 
+#include "platform/draw_list.h"
 #include "platform/framework.h"
 
 namespace fw {
 
 struct FrameworkState {
+    // Images that end with the program must find nothing left to paint.
+    ~FrameworkState() { draws.forget(); }
+
     std::unique_ptr<Backend> backend;
     Config config;
     std::vector<Color> palette = default_palette();
     Image screen{Config{}.width, Config{}.height};
+    DrawList draws;  // the frame's drawing calls not yet painted on the screen
 
     // What the backend shows now, so an unchanged frame is not converted and sent again.
     std::vector<Index> presented_pixels;

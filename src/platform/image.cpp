@@ -17,6 +17,7 @@ Image::Image(int width, int height) : width_(width), height_(height) {
 }
 
 void Image::load(int x, int y, const std::string& png_path) {
+    changing();
     const RgbaPicture picture = take_png_rgba(png_path);
     ColorMatcher matcher(palette());
     const int x0 = std::max(0, x), x1 = std::min(width_, x + picture.width);

@@ -27,7 +27,8 @@ void set_palette(const std::vector<Color>& colors) {
 }
 
 void screen_to_rgb(std::uint32_t* out) {
-    const FrameworkState& s = state();
+    FrameworkState& s = state();
+    s.draws.flush(s.screen);
     const std::vector<Color>& colors = s.palette;
     const std::size_t count = colors.size();
     for (const Index index : s.screen.pixels()) {

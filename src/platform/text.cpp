@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "platform/framework_state.h"
 #include "platform/pixel_snap.h"
+#include "platform/raster.h"
 
-namespace fw {
+namespace fw::raster {
 
 namespace {
 void draw_glyph(Image& screen, int left, int top, const Font::Glyph& g, Index color) {
@@ -12,7 +12,7 @@ void draw_glyph(Image& screen, int left, int top, const Font::Glyph& g, Index co
     for (int row = first_row; row < last_row; ++row) {
         const std::uint32_t bits = g.rows[row];
         if (bits == 0) continue;
-        Index* dst = &screen.pixels()[static_cast<std::size_t>(top + row) * screen.width() + left];
+        Index* dst = screen.pixels().data() + static_cast<std::size_t>(top + row) * screen.width() + left;
         for (int col = first_col; col < last_col; ++col) {
             if (bits & (0x80000000u >> col)) dst[col] = color;
         }
@@ -20,8 +20,7 @@ void draw_glyph(Image& screen, int left, int top, const Font::Glyph& g, Index co
 }
 }  // namespace
 
-void text(double x, double y, const std::string& s, Index color, const Font& font) {
-    Image& screen = state().screen;
+void text(Image& screen, double x, double y, const std::string& s, Index color, const Font& font) {
     const int left = snap(x);
     int pen = left;
     int baseline = snap(y) + font.ascent();
@@ -41,4 +40,4 @@ void text(double x, double y, const std::string& s, Index color, const Font& fon
     }
 }
 
-}  // namespace fw
+}  // namespace fw::raster

@@ -40,6 +40,11 @@ void HeadlessBackend::present(const std::uint32_t* rgb, int width, int height) {
     ++present_count_;
 }
 
+void HeadlessBackend::set_visible(bool visible) {
+    if (visible && !visible_) exposed_ = true;
+    visible_ = visible;
+}
+
 bool HeadlessBackend::needs_full_present() {
     return std::exchange(exposed_, false);
 }

@@ -12,7 +12,7 @@
 namespace fw {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     struct PlayedSound {
         int frame;
         int channel;
@@ -36,6 +36,9 @@ public:
     const std::vector<PlayedSound>& played() const { return played_; }
     bool cursor_visible() const { return cursor_visible_; }
     void expose() { exposed_ = true; }  // as if the window lost its picture
+    // As if the window were minimised (false) or shown again (true, which also exposes it).
+    void set_visible(bool visible);
+    std::uint32_t border_color() const { return border_color_; }
 
     // Backend
     void open(const Config& cfg) override;
@@ -43,6 +46,8 @@ public:
     void request_quit() override;
     void present(const std::uint32_t* rgb, int width, int height) override;
     bool needs_full_present() override;
+    bool picture_visible() const override { return visible_; }
+    void set_border_color(std::uint32_t rgb) override { border_color_ = rgb; }
     bool held(Button button) const override;
     double mouse_x() const override { return mouse_x_; }
     double mouse_y() const override { return mouse_y_; }
@@ -51,12 +56,14 @@ public:
     // A folder under data_root (a fresh temporary folder when data_root is empty).
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
 
-private:
+  private:
     int frames_to_run_;
     std::string data_root_;
     int frame_ = 0;
     bool quit_ = false;
     bool exposed_ = true;
+    bool visible_ = true;
+    std::uint32_t border_color_ = 0;
     int present_count_ = 0;
     bool held_[static_cast<int>(Button::Count)] = {};
     double mouse_x_ = -1, mouse_y_ = -1;

@@ -1,15 +1,31 @@
 #include "platform/sdl/sdl_backend.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "platform/pictures_folder.h"
+#include "platform/screen_fit.h"
+#include "platform/screenshot.h"
+#include "platform/sdl/display_guard.h"
+#include "platform/sdl/window_icon.h"
+#include "platform/stick_rule.h"
 
 namespace fw {
 
 namespace {
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+void print_line(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 struct KeyRole {
@@ -30,10 +46,14 @@ constexpr PadRole PadRoles[] = {{SDL_CONTROLLER_BUTTON_A, Button::PadA},
                                 {SDL_CONTROLLER_BUTTON_B, Button::PadB},
                                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Button::PadLeft},
                                 {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Button::PadRight}};
+
+int index_of(Button button) {
+    return static_cast<int>(button);
+}
 }  // namespace
 
 SdlBackend::~SdlBackend() {
-    if (audio_) SDL_CloseAudioDevice(audio_);
+    audio_.close();
     if (controller_) SDL_GameControllerClose(controller_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -43,51 +63,32 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::open(const Config& cfg) {
     config_ = cfg;
-    // A 640x480 window of big pixels needs no GPU: the software renderer over the X11 shared
-    // memory framebuffer opens in tens of milliseconds and spares the GL driver's memory, where
-    // a GL context (software-emulated on many machines) takes hundreds. The environment may
-    // still choose otherwise through SDL's own variables.
+    // A window of big pixels needs no GPU: the software renderer over the X11 shared memory
+    // framebuffer opens in tens of milliseconds and spares the GL driver's memory, where a GL
+    // context (software-emulated on many machines) takes hundreds. The environment may still
+    // choose otherwise through SDL's own variables.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) fail("cannot start SDL");
+    DisplayGuard::start_video();
+    // The size counts in the desktop's own units, so a desktop that scales its interface
+    // shows the window at the same apparent size, with more pixels to scale into.
     window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               cfg.width * cfg.scale, cfg.height * cfg.scale, SDL_WINDOW_RESIZABLE);
+                               cfg.width * cfg.scale, cfg.height * cfg.scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail("cannot open a window");
+    DisplayGuard::end_with_the_display();
+    x11_fd_ = DisplayGuard::x11_connection(window_);
+    SDL_SetWindowMinimumSize(window_, std::min(MinimumWidth, cfg.width),
+                             std::min(MinimumHeight, cfg.height));
+    set_window_icon(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) fail("cannot create a renderer");
-    SDL_RenderSetLogicalSize(renderer_, cfg.width, cfg.height);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  cfg.width, cfg.height);
     if (!texture_) fail("cannot create the screen texture");
     // The frame's pixels carry no alpha: copy them as they are.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     open_first_controller();
-    open_audio();
-}
-
-void SdlBackend::open_audio() {
-    SDL_AudioSpec want{};
-    want.freq = SampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = DeviceBufferSamples;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    }
-    if (!audio_) {
-        std::printf("No sound device: running silently\n");
-        std::fflush(stdout);
-    }
-}
-
-// A running device feeds silence all the time; pausing it between sounds keeps the idle
-// program from waking up for nothing.
-void SdlBackend::pause_drained_audio() {
-    if (audio_playing_ && SDL_GetQueuedAudioSize(audio_) == 0) {
-        SDL_PauseAudioDevice(audio_, 1);
-        audio_playing_ = false;
-    }
 }
 
 void SdlBackend::loop(const std::function<void()>& frame) {
@@ -95,10 +96,10 @@ void SdlBackend::loop(const std::function<void()>& frame) {
     const Uint64 period = ticks_per_second / std::max(1, config_.fps);
     Uint64 deadline = SDL_GetPerformanceCounter();
     while (!quit_) {
-        handle_events();
+        if (events_due()) handle_events();
         if (quit_) break;
         refresh_held();
-        pause_drained_audio();
+        audio_.settle();
         frame();
         // Sleep to an absolute deadline so the pace does not drift; after a long frame (the
         // catch-up) start afresh rather than rush to make up the missed frames.
@@ -108,11 +109,33 @@ void SdlBackend::loop(const std::function<void()>& frame) {
             deadline = now;
             continue;
         }
-        SDL_Delay(static_cast<Uint32>((deadline - now) * 1000 / ticks_per_second));
+        sleep_for(static_cast<Uint32>((deadline - now) * 1000 / ticks_per_second));
     }
 }
 
+// SDL's event pump is most of what an unseen frame costs. While nobody can see the window
+// only news from the display matters (shown again, closed), so the pump runs when the X
+// connection had something to read during the last sleep, and once a second besides.
+bool SdlBackend::events_due() {
+    return visible_ || x11_fd_ < 0 || x11_news_ || ++frames_since_events_ >= config_.fps;
+}
+
+void SdlBackend::sleep_for(Uint32 milliseconds) {
+    if (visible_ || x11_fd_ < 0) {
+        SDL_Delay(milliseconds);
+        return;
+    }
+    const Uint64 until = SDL_GetTicks64() + milliseconds;
+    pollfd x11{x11_fd_, POLLIN, 0};
+    if (::poll(&x11, 1, static_cast<int>(milliseconds)) <= 0) return;
+    x11_news_ = true;
+    const Uint64 now = SDL_GetTicks64();
+    if (now < until) SDL_Delay(static_cast<Uint32>(until - now));
+}
+
 void SdlBackend::handle_events() {
+    frames_since_events_ = 0;
+    x11_news_ = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         latch_event(event);
@@ -120,6 +143,9 @@ void SdlBackend::handle_events() {
             case SDL_QUIT:
                 quit_ = true;
                 return;
+            case SDL_KEYDOWN:
+                run(window_command(event.key));
+                break;
             case SDL_WINDOWEVENT:
                 handle_window_event(event.window);
                 break;
@@ -142,14 +168,70 @@ void SdlBackend::handle_events() {
 
 void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // Nobody can see the picture until the window comes back, so none is drawn.
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            visible_ = false;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            visible_ = true;
+            needs_present_ = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
             needs_present_ = true;
             break;
         default:
             break;
+    }
+}
+
+void SdlBackend::run(WindowCommand command) {
+    switch (command) {
+        case WindowCommand::ToggleFullscreen:
+            toggle_fullscreen();
+            break;
+        case WindowCommand::ToggleMute:
+            toggle_mute();
+            break;
+        case WindowCommand::Screenshot:
+            take_screenshot();
+            break;
+        case WindowCommand::None:
+            break;
+    }
+}
+
+bool SdlBackend::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                          SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlBackend::toggle_fullscreen() {
+    SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    needs_present_ = true;
+}
+
+void SdlBackend::toggle_mute() {
+    print_line(audio_.toggle_mute() ? "Sound off" : "Sound on");
+}
+
+void SdlBackend::take_screenshot() {
+    if (shown_.empty()) {
+        print_line("Screenshot not saved: nothing is shown yet");
+        return;
+    }
+    try {
+        const std::string folder = PicturesFolder::find();
+        const std::string path =
+            Screenshot::save(shown_.data(), config_.width, config_.height,
+                             folder.empty() ? folder : folder + "/" + PicturesSubfolder,
+                             config_.title, std::time(nullptr));
+        print_line("Screenshot saved: " + path);
+    } catch (const std::exception& e) {
+        print_line(std::string("Screenshot not saved: ") + e.what());
     }
 }
 
@@ -161,14 +243,6 @@ void SdlBackend::open_first_controller() {
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
         if (SDL_IsGameController(i)) controller_ = SDL_GameControllerOpen(i);
     }
-}
-
-// The renderer letterboxes the logical screen; its mapping gives the logical pixel.
-void SdlBackend::set_mouse_from_window(int x, int y) {
-    float lx = 0, ly = 0;
-    SDL_RenderWindowToLogical(renderer_, x, y, &lx, &ly);
-    mouse_x_ = lx;
-    mouse_y_ = ly;
 }
 
 // Presses arrive as events, so one that is released again before the next frame (a quick
@@ -208,21 +282,49 @@ void SdlBackend::latch_event(const SDL_Event& event) {
     }
 }
 
-void SdlBackend::refresh_held() {
-    latch_.begin_frame();
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    set_mouse_from_window(x, y);
+// The left stick leaning far enough counts as the D-pad, as in the browser.
+InputLatch::States SdlBackend::poll_stick() const {
+    InputLatch::States polled{};
+    if (!controller_) return polled;
+    const double x =
+        StickRule::from_raw(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
+    polled[index_of(Button::PadLeft)] = StickRule::leans_left(x);
+    polled[index_of(Button::PadRight)] = StickRule::leans_right(x);
+    return polled;
 }
 
-bool SdlBackend::held(Button button) const { return latch_.held(button); }
+void SdlBackend::refresh_held() {
+    if (!visible_) {
+        // Nobody plays a window they cannot see.
+        latch_.begin_frame();
+        return;
+    }
+    latch_.begin_frame(poll_stick());
+    int x = 0, y = 0, window_width = 0, window_height = 0, output_width = 0, output_height = 0;
+    SDL_GetMouseState(&x, &y);
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+    const ScreenFit fit(config_.width, config_.height, output_width, output_height);
+    mouse_x_ = fit.logical_x(x, window_width);
+    mouse_y_ = fit.logical_y(y, window_height);
+}
+
+bool SdlBackend::held(Button button) const {
+    return latch_.held(button);
+}
 
 void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
+    shown_.assign(rgb, rgb + static_cast<std::size_t>(width) * height);
     SDL_UpdateTexture(texture_, nullptr, rgb, width * static_cast<int>(sizeof(std::uint32_t)));
-    (void)height;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    int output_width = 0, output_height = 0;
+    SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
+    const ScreenFit fit(width, height, output_width, output_height);
+    const SDL_Rect picture{fit.x(), fit.y(), fit.width(), fit.height()};
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(border_color_ >> 16),
+                           static_cast<Uint8>(border_color_ >> 8),
+                           static_cast<Uint8>(border_color_), 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
     SDL_RenderPresent(renderer_);
 }
 
@@ -233,17 +335,7 @@ void SdlBackend::show_cursor(bool visible) {
 void SdlBackend::play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) {
     // One stream serves every channel; the game only plays on channel 0.
     (void)channel;
-    if (!audio_ || sample_rate != SampleRate) return;
-    SDL_ClearQueuedAudio(audio_);
-    SDL_QueueAudio(audio_, samples.data(),
-                   static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
-    // Trailing silence fills the device's own buffer, so pausing once the queue is empty
-    // never cuts the end of the sound.
-    static const std::vector<std::int16_t> silence(TrailingSilenceSamples, 0);
-    SDL_QueueAudio(audio_, silence.data(),
-                   static_cast<Uint32>(silence.size() * sizeof(std::int16_t)));
-    SDL_PauseAudioDevice(audio_, 0);
-    audio_playing_ = true;
+    audio_.play(samples, sample_rate);
 }
 
 std::string SdlBackend::user_data_dir(const std::string& vendor, const std::string& app) {

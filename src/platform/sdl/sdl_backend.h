@@ -1,21 +1,28 @@
-// The desktop backend: an SDL2 window with a renderer that scales the logical screen, the
-// keyboard, the first game controller, the mouse and one queued audio stream.
+// The desktop backend: an SDL2 window that shows the logical screen at the largest whole
+// scale that fits (fullscreen too), the keyboard, the first game controller, the mouse and
+// one queued audio stream; plus the window's own keys (fullscreen, mute, screenshot).
 #pragma once
 
 #include <SDL.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/input_latch.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/window_command.h"
 
 namespace fw {
 
 class SdlBackend : public Backend {
   public:
+    static constexpr int MinimumWidth = 320;
+    static constexpr int MinimumHeight = 240;
+    static constexpr const char* PicturesSubfolder = "Purrholm";
+
     SdlBackend() = default;
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -26,6 +33,8 @@ class SdlBackend : public Backend {
     void request_quit() override { quit_ = true; }
     void present(const std::uint32_t* rgb, int width, int height) override;
     bool needs_full_present() override { return std::exchange(needs_present_, false); }
+    bool picture_visible() const override { return visible_; }
+    void set_border_color(std::uint32_t rgb) override { border_color_ = rgb; }
     bool held(Button button) const override;
     double mouse_x() const override { return mouse_x_; }
     double mouse_y() const override { return mouse_y_; }
@@ -33,18 +42,20 @@ class SdlBackend : public Backend {
     void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
 
-    static constexpr int SampleRate = 22050;
-    static constexpr int DeviceBufferSamples = 1024;
-    static constexpr int TrailingSilenceSamples = 2 * DeviceBufferSamples;
+    bool fullscreen() const;
 
   private:
-    void open_audio();
-    void pause_drained_audio();
+    bool events_due();
+    void sleep_for(Uint32 milliseconds);
     void handle_events();
     void handle_window_event(const SDL_WindowEvent& event);
+    void run(WindowCommand command);
+    void toggle_fullscreen();
+    void toggle_mute();
+    void take_screenshot();
     void open_first_controller();
-    void set_mouse_from_window(int x, int y);
     void refresh_held();
+    InputLatch::States poll_stick() const;
     void latch_event(const SDL_Event& event);
     bool is_open_controller(SDL_JoystickID id) const;
 
@@ -53,10 +64,15 @@ class SdlBackend : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_GameController* controller_ = nullptr;
-    SDL_AudioDeviceID audio_ = 0;
-    bool audio_playing_ = false;
+    SdlAudio audio_;
     std::atomic<bool> quit_{false};
     bool needs_present_ = true;
+    bool visible_ = true;
+    int x11_fd_ = -1;
+    int frames_since_events_ = 0;
+    bool x11_news_ = false;
+    std::uint32_t border_color_ = 0;
+    std::vector<std::uint32_t> shown_;  // the picture on screen, for screenshots
     InputLatch latch_;
     double mouse_x_ = -1, mouse_y_ = -1;
 };

@@ -1,0 +1,54 @@
+// The desktop's sound: one queued mono stream on a device that is open only around the
+// sounds, and a mute that lasts until the program ends.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace fw {
+
+class SdlAudio {
+  public:
+    static constexpr int SampleRate = 22050;
+    static constexpr int DeviceBufferSamples = 1024;
+    static constexpr int TrailingSilenceSamples = 2 * DeviceBufferSamples;
+    // How long the device stays open after a sound, for the next one.
+    static constexpr Uint64 KeepOpenMilliseconds = 10000;
+
+    explicit SdlAudio(Uint64 keep_open_milliseconds = KeepOpenMilliseconds)
+        : keep_open_milliseconds_(keep_open_milliseconds) {}
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    // Starts the samples, replacing what plays (from the next settle when the device must be
+    // opened first). While muted nothing is opened or started.
+    void play(const std::vector<std::int16_t>& samples, int sample_rate);
+    // Called once per frame, before it: opens the device for a sound that waits for it,
+    // pauses a device whose queue has run dry, and closes it once it has been quiet a while.
+    void settle();
+    // Silences what plays now and every later sound, or lets sound play again; returns
+    // whether sound is now off.
+    bool toggle_mute();
+    bool muted() const { return muted_; }
+    bool device_open() const { return device_ != 0; }
+    // Closes the device, if open; called before SDL itself is shut down.
+    void close();
+
+  private:
+    bool open();
+    void start(const std::vector<std::int16_t>& samples);
+    void stop();
+
+    Uint64 keep_open_milliseconds_;
+    SDL_AudioDeviceID device_ = 0;
+    bool failed_ = false;  // no device to be had: the game runs silently
+    bool playing_ = false;
+    Uint64 quiet_since_ = 0;
+    std::vector<std::int16_t> waiting_;  // a sound played while the device was closed
+    bool muted_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,23 @@
+// The window's icon: the cat's face from the game's own icon set, built into the program so
+// it never becomes a file the game needs at run time.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+
+// Generated at build time from icons/purrholm-<size>.png (embed_file.cmake); empty when the
+// file was missing.
+extern const unsigned char purrholm_window_icon_32_png[];
+extern const std::size_t purrholm_window_icon_32_png_size;
+extern const unsigned char purrholm_window_icon_64_png[];
+extern const std::size_t purrholm_window_icon_64_png_size;
+
+namespace fw {
+
+// Gives the window its icon at 32 and 64 px, for the desktop to take the size it shows; an
+// icon that is missing or does not decode is left out, and the window keeps the desktop's
+// default.
+void set_window_icon(SDL_Window* window);
+
+}  // namespace fw

@@ -1,0 +1,307 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../framework_fixture.h"
+#include "platform/png_reader.h"
+#include "platform/sdl/window_command.h"
+#include "platform/sdl/window_icon.h"
+
+namespace {
+
+using fw::Button;
+using fw::WindowCommand;
+
+SDL_KeyboardEvent key_event(SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false,
+                            Uint32 type = SDL_KEYDOWN) {
+    SDL_KeyboardEvent key{};
+    key.type = type;
+    key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    key.repeat = repeat;
+    key.keysym.sym = sym;
+    key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    key.keysym.mod = mod;
+    return key;
+}
+
+struct CommandCase {
+    const char* name;
+    SDL_KeyboardEvent key;
+    WindowCommand command;
+};
+
+class WindowCommandCases : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(WindowCommandCases, WindowKeysAreNoGameKeys) {
+    EXPECT_EQ(fw::window_command(GetParam().key), GetParam().command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowCommandCases,
+    testing::Values(
+        CommandCase{"F11", key_event(SDLK_F11), WindowCommand::ToggleFullscreen},
+        CommandCase{"AltEnter", key_event(SDLK_RETURN, KMOD_LALT), WindowCommand::ToggleFullscreen},
+        CommandCase{"AltGrEnter", key_event(SDLK_RETURN, KMOD_RALT),
+                    WindowCommand::ToggleFullscreen},
+        CommandCase{"AltKeypadEnter", key_event(SDLK_KP_ENTER, KMOD_LALT),
+                    WindowCommand::ToggleFullscreen},
+        CommandCase{"PlainEnter", key_event(SDLK_RETURN), WindowCommand::None},
+        CommandCase{"M", key_event(SDLK_m), WindowCommand::ToggleMute},
+        CommandCase{"ShiftM", key_event(SDLK_m, KMOD_LSHIFT), WindowCommand::ToggleMute},
+        CommandCase{"CtrlM", key_event(SDLK_m, KMOD_LCTRL), WindowCommand::None},
+        CommandCase{"SuperM", key_event(SDLK_m, KMOD_LGUI), WindowCommand::None},
+        CommandCase{"F12", key_event(SDLK_F12), WindowCommand::Screenshot},
+        CommandCase{"HeldF11Repeats", key_event(SDLK_F11, KMOD_NONE, true), WindowCommand::None},
+        CommandCase{"HeldMRepeats", key_event(SDLK_m, KMOD_NONE, true), WindowCommand::None},
+        CommandCase{"ReleaseOfF12", key_event(SDLK_F12, KMOD_NONE, false, SDL_KEYUP),
+                    WindowCommand::None},
+        // The game's own keys.
+        CommandCase{"Space", key_event(SDLK_SPACE), WindowCommand::None},
+        CommandCase{"A", key_event(SDLK_a), WindowCommand::None},
+        CommandCase{"B", key_event(SDLK_b), WindowCommand::None},
+        CommandCase{"Left", key_event(SDLK_LEFT), WindowCommand::None},
+        CommandCase{"Right", key_event(SDLK_RIGHT), WindowCommand::None}),
+    [](const testing::TestParamInfo<CommandCase>& param_info) { return param_info.param.name; });
+
+TEST(WindowIcon, TheProgramCarriesTheIconFilesByteForByte) {
+    struct Case {
+        const char* file;
+        const unsigned char* bytes;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{"icons/purrholm-32.png", purrholm_window_icon_32_png,
+                               purrholm_window_icon_32_png_size},
+                          Case{"icons/purrholm-64.png", purrholm_window_icon_64_png,
+                               purrholm_window_icon_64_png_size}}) {
+        std::ifstream in(c.file, std::ios::binary);
+        ASSERT_TRUE(in) << c.file;
+        const std::string file((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(c.bytes), c.size), file) << c.file;
+    }
+}
+
+// A real SdlBackend on SDL's dummy video and audio drivers.
+class SdlBackendTest : public FrameworkTest {
+  protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The dummy window never has the focus, and SDL ignores gamepads without it.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        backend_.open(fw::Config{320, 240, "Fernwhistle", 30, 2});
+    }
+    void TearDown() override {
+        if (pad_index_ >= 0) SDL_JoystickDetachVirtual(pad_index_);
+        FrameworkTest::TearDown();
+    }
+
+    // Runs frames, calling step(n) in frame n (from 1) until it returns false.
+    void run(const std::function<bool(int)>& step) {
+        int n = 0;
+        backend_.loop([&] {
+            if (!step(++n)) backend_.request_quit();
+        });
+    }
+
+    void push_key(SDL_Keycode sym) {
+        SDL_Event event{};
+        event.key = key_event(sym);
+        SDL_PushEvent(&event);
+        event.key = key_event(sym, KMOD_NONE, false, SDL_KEYUP);
+        SDL_PushEvent(&event);
+    }
+
+    void push_window_event(Uint8 what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    }
+
+    // A gamepad plugged in while the game runs.
+    SDL_Joystick* plug_in_gamepad() {
+        pad_index_ =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        EXPECT_GE(pad_index_, 0) << SDL_GetError();
+        SDL_Joystick* pad = SDL_JoystickOpen(pad_index_);
+        EXPECT_NE(pad, nullptr) << SDL_GetError();
+        return pad;
+    }
+
+    fw::SdlBackend backend_;
+    int pad_index_ = -1;
+};
+
+TEST_F(SdlBackendTest, LeftStickBeyondHalfALeanIsTheDpad) {
+    SDL_Joystick* pad = plug_in_gamepad();
+    ASSERT_NE(pad, nullptr);
+    struct Case {
+        Sint16 raw;
+        bool left, right;
+    };
+    const std::vector<Case> cases = {
+        {0, false, false},     {-16383, false, false}, {-16384, true, false}, {-32768, true, false},
+        {16383, false, false}, {16384, false, true},   {32767, false, true},  {0, false, false}};
+    std::size_t next = 0;
+    run([&](int n) {
+        // Frame 1 sees the plugged pad arrive; each later frame checks the lean set before it.
+        if (n > 1) {
+            const Case& c = cases[next++];
+            EXPECT_EQ(backend_.held(Button::PadLeft), c.left) << "raw " << c.raw;
+            EXPECT_EQ(backend_.held(Button::PadRight), c.right) << "raw " << c.raw;
+        }
+        if (next == cases.size()) return false;
+        SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, cases[next].raw);
+        return true;
+    });
+    EXPECT_EQ(next, cases.size());
+    SDL_JoystickClose(pad);
+}
+
+TEST_F(SdlBackendTest, UnpluggingTheGamepadReleasesItsButtons) {
+    SDL_Joystick* pad = plug_in_gamepad();
+    ASSERT_NE(pad, nullptr);
+    std::vector<bool> held;
+    run([&](int n) {
+        held.push_back(backend_.held(Button::PadA));
+        if (n == 1) SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+        if (n == 3) {
+            SDL_JoystickClose(pad);
+            SDL_JoystickDetachVirtual(pad_index_);
+            pad_index_ = -1;
+        }
+        return n < 4;
+    });
+    EXPECT_EQ(held, (std::vector<bool>{false, true, true, false}));
+}
+
+TEST_F(SdlBackendTest, MuteLastsAndAMutedSoundOpensNoDevice) {
+    const std::vector<std::int16_t> chime(2205, 1000);
+    testing::internal::CaptureStdout();
+    run([&](int n) {
+        if (n == 1) push_key(SDLK_m);
+        if (n == 2) {
+            backend_.play(0, chime, fw::SdlAudio::SampleRate);
+            push_key(SDLK_m);
+        }
+        if (n == 3) {
+            EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a muted chime started the audio";
+            backend_.play(0, chime, fw::SdlAudio::SampleRate);
+        }
+        if (n == 4) {
+            EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "sound on, but no audio";
+            EXPECT_EQ(SDL_GetAudioDeviceStatus(2), SDL_AUDIO_PLAYING);
+            push_key(SDLK_m);  // mutes what plays, too
+        }
+        if (n == 5) {
+            EXPECT_NE(SDL_GetAudioDeviceStatus(2), SDL_AUDIO_PLAYING);
+        }
+        return n < 5;
+    });
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound off\nSound on\nSound off\n");
+}
+
+TEST_F(SdlBackendTest, TheDeviceStaysOpenUntilTheSoundHasPlayedAndAWhileAfter) {
+    const Uint64 keep_open = 300;
+    fw::SdlAudio audio(keep_open);
+    const std::vector<std::int16_t> sound(fw::SdlAudio::SampleRate / 5, 1000);  // 0.2 s
+    const Uint64 start = SDL_GetTicks64();
+    audio.play(sound, fw::SdlAudio::SampleRate);
+    EXPECT_FALSE(audio.device_open()) << "opened inside the frame that played";
+    audio.settle();
+    EXPECT_TRUE(audio.device_open());
+    Uint64 closed_at = 0;
+    while (SDL_GetTicks64() - start < 3000) {
+        audio.settle();
+        if (!audio.device_open()) {
+            closed_at = SDL_GetTicks64() - start;
+            break;
+        }
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closed, but SDL's audio still runs";
+    // The sound and its trailing silence take 0.29 s; then the device waits keep_open.
+    EXPECT_GE(closed_at, 290 + keep_open);
+    EXPECT_LT(closed_at, 2500u);
+    audio.play(sound, fw::SdlAudio::SampleRate);  // the next sound opens it again
+    audio.settle();
+    EXPECT_TRUE(audio.device_open());
+}
+
+TEST_F(SdlBackendTest, F12SavesTheShownPictureAtFourTimesItsSize) {
+    const std::string home = scratch() + "/home";
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    std::vector<std::uint32_t> frame(320 * 240);
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = (i % 7) * 0x102030u;
+    testing::internal::CaptureStdout();
+    run([&](int n) {
+        if (n == 1) push_key(SDLK_F12);  // nothing shown yet
+        if (n == 2) {
+            backend_.present(frame.data(), 320, 240);
+            push_key(SDLK_F12);
+        }
+        return n < 3;
+    });
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string folder = home + "/Pictures/Purrholm/";
+    ASSERT_EQ(out.rfind("Screenshot not saved: ", 0), 0u) << out;
+    const std::string saved = "\nScreenshot saved: " + folder + "Fernwhistle ";
+    ASSERT_NE(out.find(saved), std::string::npos) << out;
+    const std::string path = out.substr(out.find(saved) + 19, out.size() - out.find(saved) - 20);
+    const fw::RgbaPicture picture = fw::read_png_rgba(path);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 960);
+    EXPECT_EQ(fw::rgba_to_rgb(picture.pixels[(4 * 10 + 3) * 1280 + 4 * 5 + 2]),
+              frame[10 * 320 + 5]);
+}
+
+TEST_F(SdlBackendTest, NothingIsDrawnWhileMinimisedOrHiddenAndAllOnReturn) {
+    struct Step {
+        Uint8 event;
+        bool visible;
+    };
+    const std::vector<Step> steps = {
+        {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_RESTORED, true},
+        {SDL_WINDOWEVENT_HIDDEN, false},    {SDL_WINDOWEVENT_SHOWN, true},
+        {SDL_WINDOWEVENT_HIDDEN, false},    {SDL_WINDOWEVENT_EXPOSED, true}};
+    run([&](int n) {
+        // Frame n sees the event pushed in frame n - 1.
+        if (n > 1) {
+            const Step& step = steps[n - 2];
+            EXPECT_EQ(backend_.picture_visible(), step.visible) << int(step.event);
+            EXPECT_EQ(backend_.needs_full_present(), step.visible) << int(step.event);
+        }
+        if (n > static_cast<int>(steps.size())) return false;
+        backend_.needs_full_present();
+        push_window_event(steps[n - 1].event);
+        return true;
+    });
+}
+
+TEST_F(SdlBackendTest, F11AndAltEnterToggleDesktopFullscreen) {
+    std::vector<bool> fullscreen;
+    run([&](int n) {
+        fullscreen.push_back(backend_.fullscreen());
+        if (n == 1) push_key(SDLK_F11);
+        if (n == 3) {
+            SDL_Event event{};
+            event.key = key_event(SDLK_RETURN, KMOD_LALT);
+            SDL_PushEvent(&event);
+        }
+        return n < 4;
+    });
+    EXPECT_EQ(fullscreen, (std::vector<bool>{false, true, true, false}));
+}
+
+}  // namespace
