@@ -10,28 +10,23 @@
 # the CPU time the process had used; on a busy machine the CPU time is the steadier figure.
 #   scripts/measure_catchup.sh [runs (5)] [build folder (build)] [program (purrholm)]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 
 TenYears=315360000  # wall-clock seconds
 
-seed_save() {
-  local case=$1 file=$2 now
-  now=$(date +%s)
-  [ "$case" = fresh ] && return 0
-  mkdir -p "$(dirname "$file")"
-  awk -v now="$now" -v away="$TenYears" -v pile="$case" 'BEGIN {
-    printf "{\"start_time\": %d.0, \"elapsed_time\": 100.0, \"saved_time\": %d.0", now - away - 100, now - away
+# The state_params of a case's save, empty for a cat never pressed.
+case_params() {
+  awk -v pile="$1" 'BEGIN {
     if (pile == "ten_items") {
-      printf ", \"state_params\": {\"act\": 4, \"stt\": 4, \"itm\": ["
+      printf "{\"act\": 4, \"stt\": 4, \"itm\": ["
       for (i = 1; i <= 10; i++) printf "%s[1, %.2f]", (i > 1 ? ", " : ""), 0.05 * i
       printf "]}"
     } else if (pile == "hundred_items") {
-      printf ", \"state_params\": {\"act\": 0, \"stt\": 0, \"itm\": ["
+      printf "{\"act\": 0, \"stt\": 0, \"itm\": ["
       for (i = 0; i < 100; i++) printf "%s[1, %.4f]", (i > 0 ? ", " : ""), 0.95 + 0.0004 * i
       printf "]}"
     }
-    printf "}"
-  }' >"$file"
+  }'
 }
 
 if [ "${1:-}" = "--one" ]; then
@@ -40,13 +35,14 @@ if [ "${1:-}" = "--one" ]; then
   export XDG_DATA_HOME=$work/data PURRHOLM_STAMP_DIR=$work/stamps
   rm -rf "$XDG_DATA_HOME" "$PURRHOLM_STAMP_DIR"
   mkdir -p "$XDG_DATA_HOME" "$PURRHOLM_STAMP_DIR"
-  seed_save "$case" "$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0"
+  now=$(date +%s)
+  [ "$case" = fresh ] ||
+    seed_save $((now - TenYears - 100)) 100 $((now - TenYears)) "$(case_params "$case")"
   t0=$(date +%s%N)
   LD_PRELOAD=$preload "$exe" >"$work/game.log" 2>&1 &
   pid=$!
-  deadline=$((SECONDS + 60))
-  until { [ -s "$PURRHOLM_STAMP_DIR/save" ] && [ -s "$PURRHOLM_STAMP_DIR/present" ]; } ||
-    [ $SECONDS -ge $deadline ]; do sleep 0.01; done
+  stamped() { [ -s "$PURRHOLM_STAMP_DIR/save" ] && [ -s "$PURRHOLM_STAMP_DIR/present" ]; }
+  wait_for 60 stamped || true
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" || true
   for stamp in save present; do
@@ -62,8 +58,7 @@ runs=${1:-5}
 build=${2:-build}
 program=${3:-purrholm}
 [ "$program" != purrholm ] || scripts/build.sh "$build" >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 # Writes the wall-clock time of the first call, in nanoseconds, to $PURRHOLM_STAMP_DIR/<name>.
 cat >"$work/stamps.c" <<'CSRC'
@@ -119,9 +114,8 @@ fresh=()
 for case in fresh left_alone ten_items hundred_items; do
   walls=() cpus=() frames=()
   for _ in $(seq "$runs"); do
-    read -r wall cpu frame < <(xvfb-run -a -s "-screen 0 800x600x24" \
-      "$(pwd)/scripts/measure_catchup.sh" --one "$(pwd)/$build/$program" "$work/stamps.so" \
-      "$work" "$case")
+    read -r wall cpu frame < <(in_xvfb 800x600 "$script" --one "$(pwd)/$build/$program" \
+      "$work/stamps.so" "$work" "$case")
     walls+=("$wall") cpus+=("$cpu") frames+=("$frame")
   done
   figures=("$(printf '%s\n' "${walls[@]}" | median)" "$(printf '%s\n' "${walls[@]}" | least)"

@@ -4,7 +4,7 @@
 # measured from outside the process, each under its own Xvfb display.
 #   scripts/measure_idle.sh [seconds (30)] [build folder (build)]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 
 if [ "${1:-}" = "--one" ]; then
   # Inner mode, already inside Xvfb: --one <program> <seconds> [warm-up seconds (2)]
@@ -34,5 +34,5 @@ seconds=${1:-30}
 build=${2:-build}
 scripts/build.sh "$build" >/dev/null
 for exe in "$build/bench/bare_present/bare_present" "$build/bench/idle_scene/idle_scene"; do
-  xvfb-run -a -s "-screen 0 800x600x24" "$(pwd)/scripts/measure_idle.sh" --one "$exe" "$seconds"
+  in_xvfb 800x600 "$script" --one "$exe" "$seconds"
 done

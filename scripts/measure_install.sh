@@ -4,13 +4,12 @@
 # in one run (scripts/measure_startup.sh, from exec to the first frame under Xvfb).
 #   scripts/measure_install.sh [runs (10)] [build folder (build)]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 
 runs=${1:-10}
 build=${2:-build}
 scripts/build.sh "$build" >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 # kilobytes <folder>: the files' own sizes, and the disk they take.
 sizes() {

@@ -8,7 +8,7 @@
 # are measured in turns, so that they share the machine's load.
 # The bare SDL program (bench/bare_present/bare_present) gives the floor set by SDL and X.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 
 if [ "${1:-}" = "--one" ]; then
   # Inner mode, already inside Xvfb: --one <program> <preload library> <work folder>
@@ -21,8 +21,7 @@ if [ "${1:-}" = "--one" ]; then
   t0=$(date +%s%N)
   (cd / && LD_PRELOAD=$preload exec "$exe") >/dev/null 2>&1 &
   pid=$!
-  deadline=$((SECONDS + 20))
-  until [ -s "$stamp" ] || [ $SECONDS -ge $deadline ]; do sleep 0.01; done
+  wait_for 20 test -s "$stamp" || true
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" || true
   [ -s "$stamp" ] || { echo "no frame presented within 20 s" >&2; exit 1; }
@@ -35,8 +34,7 @@ build=${2:-build}
 programs=("${@:3}")
 [ ${#programs[@]} -gt 0 ] || programs=(purrholm)
 scripts/build.sh "$build" >/dev/null
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 # Records the wall-clock time of the first present, in nanoseconds, and passes every call on.
 cat >"$work/first_present.c" <<'CSRC'
@@ -69,8 +67,7 @@ for _ in $(seq "$runs"); do
     exe=$build/$program
     [ -x "$exe" ] || exe=$program
     [[ $exe == /* ]] || exe=$(pwd)/$exe
-    times[$program]+="$(xvfb-run -a -s "-screen 0 800x600x24" "$(pwd)/scripts/measure_startup.sh" \
-      --one "$exe" "$work/first_present.so" "$work") "
+    times[$program]+="$(in_xvfb 800x600 "$script" --one "$exe" "$work/first_present.so" "$work") "
   done
 done
 for program in "${programs[@]}"; do

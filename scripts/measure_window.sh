@@ -7,22 +7,22 @@
 #   median of ten, through the present probe (tests/present_probe).
 #   scripts/measure_window.sh [seconds per span (30)] [build folder (build)]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 
 if [ "${1:-}" != "--bare" ] && [ "${1:-}" != "--game" ]; then
   seconds=${1:-30}
   build=${2:-build}
   scripts/build.sh "$build" >/dev/null
-  bare=$(xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --bare "$seconds" "$build")
+  bare=$(in_xvfb 1280x1024 "$script" --bare "$seconds" "$build")
   printf "bare_present   CPU %5.3f %%\n" "$bare"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --game "$seconds" "$build" "$bare"
+  in_xvfb 1280x1024 "$script" --game "$seconds" "$build" "$bare"
+  exit
 fi
 
 mode=$1
 seconds=$2
 build=$3
 bare=${4:-0}
-pid=""
 
 # Nanoseconds on a CPU, summed over the program's threads: far finer than clock ticks.
 cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{ns += $1} END {printf "%d", ns}'; }
@@ -48,42 +48,20 @@ if [ "$mode" = --bare ]; then
   exit 0
 fi
 
-work=$(mktemp -d)
-wm=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" || true; fi
-  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.02
-  done
-}
-
-openbox >/dev/null 2>&1 &
-wm=$!
-wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+make_work
+start_openbox /dev/null
 
 # A game saved just now with the cat idling at its desk: the restore puts it there at once.
 export XDG_DATA_HOME=$work/data HOME=$work/home
-mkdir -p "$XDG_DATA_HOME/Tovrane/Purrholm" "$HOME"
-now=$(date +%s)
-printf '{"start_time": %d.0, "elapsed_time": 600.0, "state_params": {"stt": 0, "idt": 0.0}}' \
-  $((now - 600)) >"$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0"
+mkdir -p "$HOME"
+seed_save $(($(date +%s) - 600)) 600 "" '{"stt": 0, "idt": 0.0}'
 
 probe=$work/probe.log
 : >"$probe"
 LD_PRELOAD=$(pwd)/$build/tests/present_probe/libpresent_probe.so PRESENT_PROBE_LOG=$probe \
   "$build/purrholm" >"$work/game.log" 2>&1 &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | head -n 1)
+window=$(game_window)
 map_state_is() { xwininfo -id "$window" | grep -q "Map State: $1"; }
 
 sleep 9 # start-up and the title card are not part of the rest figure

@@ -3,7 +3,7 @@
 # Each scene starts from a save document written for it, so no playing is needed to get there.
 #   scripts/screenshots.sh [build folder (build)]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source "$(dirname "$0")/lib.sh"
 
 if [ "${1:-}" = "--one" ]; then
   # Inner mode, inside Xvfb: --one <program> <out.png> <seconds> [click "x y at"] [log line]
@@ -12,19 +12,16 @@ if [ "${1:-}" = "--one" ]; then
   log=$(mktemp)
   "$exe" >"$log" 2>&1 &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | head -n 1)
+  window=$(game_window)
   if [ -n "$click" ]; then
     read -r cx cy ct <<<"$click"
     sleep "$ct"
-    xdotool mousemove --window "$window" $((2 * cx)) $((2 * cy)) mousedown 1
+    point_at "$window" "$cx" "$cy" mousedown 1
     sleep 0.2
     xdotool mouseup 1
     at=$(awk -v a="$at" -v b="$ct" 'BEGIN { print a - b - 0.2 }')
   fi
-  if [ -n "$line" ]; then
-    deadline=$((SECONDS + 60))
-    until grep -q "$line" "$log" || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
-  fi
+  if [ -n "$line" ]; then wait_for 60 grep -q "$line" "$log" || true; fi
   sleep "$at"
   import -window "$window" "$out"
   rm -f "$log"
@@ -37,22 +34,15 @@ build=${1:-build}
 [ -x "$build/purrholm" ] || scripts/build.sh "$build" >/dev/null
 out=docs/screenshots
 mkdir -p "$out"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 
 # scene <name> <seconds after start> <state_params or ""> <game age in seconds> [click] [line]
 scene() {
   local name=$1 at=$2 params=$3 age=$4 click=${5:-} line=${6:-}
   export XDG_DATA_HOME=$work/$name
-  mkdir -p "$XDG_DATA_HOME/Tovrane/Purrholm"
-  if [ -n "$params" ]; then
-    local now
-    now=$(date +%s)
-    printf '{"start_time": %d.0, "elapsed_time": %d.0, "state_params": %s}' \
-      $((now - age)) "$age" "$params" >"$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0"
-  fi
-  xvfb-run -a -s "-screen 0 800x600x24" "$(pwd)/scripts/screenshots.sh" --one \
-    "$(pwd)/$build/purrholm" "$(pwd)/$out/$name.png" "$at" "$click" "$line"
+  mkdir -p "$XDG_DATA_HOME"
+  [ -z "$params" ] || seed_save $(($(date +%s) - age)) "$age" "" "$params"
+  in_xvfb 800x600 "$script" --one "$(pwd)/$build/purrholm" "$(pwd)/$out/$name.png" "$at" "$click" "$line"
   echo "$out/$name.png"
 }
 

@@ -4,12 +4,11 @@
 # scratch folder. Also checks the icons with pngcheck, as launchers and browsers read them with
 # other decoders.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+source "$(dirname "$0")/../lib.sh"
 program=$PWD/build/purrholm
 [ -x "$program" ] || { echo "no $program: build first"; exit 1; }
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+make_work
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
 failed=0
 
@@ -17,11 +16,9 @@ failed=0
 expect_failure() {
   local name=$1 pattern=$2 status=0
   (cd "$work/run" && timeout 60 xvfb-run -a "$program" >"$work/out" 2>"$work/err") || status=$?
-  # Sound libraries may complain on stderr about a missing card; those lines are not ours.
   local lines
-  lines=$(grep -v '^ALSA lib' "$work/err" || true)
-  if [ "$status" -ne 1 ] || [ "$(printf '%s\n' "$lines" | grep -c .)" -ne 1 ] ||
-     ! printf '%s\n' "$lines" | grep -Eq "$pattern"; then
+  lines=$(own_errors "$work/err")
+  if [ "$status" -ne 1 ] || ! is_one_line "$lines" || ! printf '%s\n' "$lines" | grep -Eq "$pattern"; then
     echo "FAIL $name: exit $status, stderr:"; cat "$work/err"
     failed=1
   else

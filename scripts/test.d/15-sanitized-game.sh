@@ -10,65 +10,37 @@
 # Each run must end cleanly on SIGTERM, with no sanitizer report; leaks inside system
 # libraries are suppressed by library name in tests/lsan-suppressions.txt.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+source "$(dirname "$0")/../lib.sh"
 
 game=build-asan/purrholm
-if [ -z "${PURRHOLM_SANITIZED_INNER:-}" ]; then
+if outside_xvfb; then
   [ -x "$game" ] ||
     scripts/build.sh build-asan -DPURRHOLM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-  export PURRHOLM_SANITIZED_INNER=1
-  exec timeout 240 xvfb-run -a -s "-screen 0 800x600x24" bash "$0"
+  rerun_in_xvfb 240 800x600
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan-suppressions.txt:print_suppressions=1
 
-work=$(mktemp -d)
+make_work
 export XDG_DATA_HOME=$work/data
-save=$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0
-mkdir -p "$(dirname "$save")"
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do [ -e "$log" ] && { echo "--- $log"; tail -n 60 "$log"; }; done
-  exit 1
-}
-
-# Polls a command every tenth of a second until it succeeds or the seconds run out.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
+fail_logs="$work/*.log"
+fail_tail=60
 
 log_has() { grep -q "$2" "$work/$1.log"; }
-save_has() { [ -f "$save" ] && grep -q "$1" "$save"; }
 
 start_game() {
   "$game" >"$work/$1.log" 2>"$work/$1.err.log" &
   pid=$!
   wait_for 60 log_has "$1" '^ColorPalette color count:' || fail "$1: no start-up line"
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | head -n 1) ||
-    fail "$1: no window"
+  window=$(game_window 30) || fail "$1: no window"
 }
 
 # SIGTERM ends the frame loop; the sanitizers then check for leaks and report at exit.
-stop_game() {
-  kill -TERM "$pid"
+stop_run() {
   local status=0
-  wait_for 60 bash -c "! kill -0 $pid 2>/dev/null" || fail "$1: did not end on SIGTERM"
-  wait "$pid" || status=$?
+  end_game "$pid" "$1" 60 || status=$?
   pid=""
   if grep -qE 'Sanitizer|runtime error' "$work/$1.err.log"; then fail "$1: sanitizer report"; fi
   [ "$status" -eq 0 ] || fail "$1: ended with status $status"
@@ -83,8 +55,7 @@ stop_game() {
 click() {
   local act=$1 x=$2 y=$3
   for _ in 1 2 3 4 5; do
-    xdotool mousemove --window "$window" $((2 * x)) $((2 * y)) mousedown 1 ||
-      fail "the game window is gone"
+    point_at "$window" "$x" "$y" mousedown 1 || fail "the game window is gone"
     if wait_for 5 save_has "\"act\": $act,"; then
       xdotool mouseup 1 sleep 0.2
       return 0
@@ -115,9 +86,8 @@ now=$(date +%s)
 year=31557600
 
 echo "run 1: five years away, saved before the start time"
-cat >"$save" <<JSON
-{"start_time": $((now - 3600)).0, "elapsed_time": -$((5 * year)).0, "saved_time": $((now - 5 * year - 3600)).0, "state_params": {"act": 0, "stt": 1, "stm": 0.7, "hlt": 0.9, "cct": 0.8, "mxt": 7000.0, "skl": 1.5e19, "mny": 1e19, "itm": [[1, 0.5], [2, 0.25]]}}
-JSON
+seed_save $((now - 3600)) $((-5 * year)) $((now - 5 * year - 3600)) \
+  '{"act": 0, "stt": 1, "stm": 0.7, "hlt": 0.9, "cct": 0.8, "mxt": 7000.0, "skl": 1.5e19, "mny": 1e19, "itm": [[1, 0.5], [2, 0.25]]}'
 started=$SECONDS
 start_game run1
 wait_for 120 log_has run1 '^save:' || fail "run1: the catch-up did not save"
@@ -128,12 +98,11 @@ log_has run1 '^Day changed\.$' || fail "run1: five years passed without a day ch
 made=$(grep -c '^Creating item of quality ' "$work/run1.log" || true)
 [ "$made" -ge 10 ] || fail "run1: five years made only $made items"
 click_around run1 20
-stop_game run1
+stop_run run1
 
 echo "run 2: numbers far outside their ranges"
-cat >"$save" <<JSON
-{"start_time": $((now - 600)).0, "elapsed_time": 599.0, "saved_time": $((now - 1)).0, "state_params": {"act": 0, "stt": 3, "stm": 1e10, "hlt": -1e10, "cct": 1e10, "skl": 1e300, "mny": -1.5e19, "itm": [[1, 0.0], [1, 1.0]]}}
-JSON
+seed_save $((now - 600)) 599 $((now - 1)) \
+  '{"act": 0, "stt": 3, "stm": 1e10, "hlt": -1e10, "cct": 1e10, "skl": 1e300, "mny": -1.5e19, "itm": [[1, 0.0], [1, 1.0]]}'
 start_game run2
 click_around run2 25
 # The cursor is on the desk after the last click; one to the right is the sofa. A space in
@@ -145,7 +114,7 @@ for _ in 1 2 3 4 5; do
   if wait_for 5 save_has '"act": 1,'; then pressed=yes; break; fi
 done
 [ -n "$pressed" ] || fail "run2: the sofa pressed by keys was not saved"
-stop_game run2
+stop_run run2
 
 echo "== sanitized game: no report in two runs, $total_clicks clicks;" \
   "five years caught up in $catch_up s, out-of-range numbers drawn"

@@ -6,54 +6,28 @@
 # without a display it refuses to start. A preloaded probe (tests/present_probe) records every
 # present and every sound sent to SDL's disk audio driver.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+source "$(dirname "$0")/../lib.sh"
 
-if [ -z "${PURRHOLM_WINDOW_INNER:-}" ]; then
+if outside_xvfb; then
   if [ ! -x build/purrholm ] || [ ! -e build/tests/present_probe/libpresent_probe.so ]; then
     scripts/build.sh build >/dev/null
   fi
-  export PURRHOLM_WINDOW_INNER=1
-  exec timeout 300 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0"
+  rerun_in_xvfb 300 1280x1024
 fi
 
 screen_w=1280
 screen_h=1024
-work=$(mktemp -d)
+make_work
 export HOME=$work/home XDG_DATA_HOME=$work/data
 unset XDG_CONFIG_HOME
 mkdir -p "$HOME/.config" "$XDG_DATA_HOME"
-save=$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0
+save=$(save_file)
 probe=$work/probe.log
 sound=$work/sound.raw
-pid=""
-wm=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" || true; fi
-  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do [ -e "$log" ] && { echo "--- $log"; tail -n 30 "$log"; }; done
-  exit 1
-}
-
-# Polls a command every twentieth of a second until it succeeds or the seconds run out.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.05
-  done
-}
+fail_logs="$work/*.log"
 
 log_has() { grep -q "$1" "$work/game.log"; }
 log_count() { grep -c "$1" "$work/game.log" || true; }
-save_has() { [ -f "$save" ] && grep -q "$1" "$save"; }
 probe_count() { grep -c " $1" "$probe" 2>/dev/null || true; }
 more_than() { [ "$($1 "$2")" -gt "$3" ]; }
 file_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
@@ -79,17 +53,8 @@ start_game() {
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound \
     build/purrholm >"$work/game.log" 2>&1 &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | head -n 1) ||
-    fail "no window"
+  window=$(game_window) || fail "no window"
   wait_for 10 more_than probe_count present 0 || fail "no frame presented"
-}
-
-stop_game() {
-  kill -TERM "$pid"
-  local status=0
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" -eq 0 ] || fail "game ended with status $status"
 }
 
 # The parts of a frame that do not move in a new game once the title card has gone: the
@@ -130,13 +95,11 @@ echo "SDL's dummy video driver, chosen explicitly, still runs"
 env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/purrholm >"$work/dummy.log" 2>&1 &
 pid=$!
 wait_for 20 save_has '"elapsed_time": 0' || fail "the dummy driver did not run the game"
-stop_game
+stop_game "$pid" "the dummy driver"
 rm -rf "$XDG_DATA_HOME/Tovrane"
 
 echo "window manager"
-openbox >"$work/openbox.log" 2>&1 &
-wm=$!
-wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+start_openbox "$work/openbox.log" || fail "openbox did not start"
 
 # _NET_WM_ICON as the icon files give it: width, height, then 0xAARRGGBB per pixel.
 icon_property_from_files() {
@@ -259,24 +222,23 @@ xdotool windowmap "$window"
 wait_for 10 map_state_is IsViewable || fail "the window did not map again"
 wait_for 10 more_than probe_count present "$presents" || fail "no present after mapping again"
 echo "== minimised and unmapped: no present over two progress blocks each; presents resume on return"
-stop_game
+stop_game "$pid" "the windowed game"
 
 echo "F12 where no folder can be made: one line, and the game carries on"
 HOME=/proc start_game
 xdotool key --window "$window" F12
 wait_for 5 log_has '^Screenshot not saved: ' || fail "no line for a screenshot that failed"
 click $((2 * 150)) $((2 * 200)) '"stt": 1,'
-stop_game
+stop_game "$pid" "the game without a pictures folder"
 echo "== F12 failing: $(grep '^Screenshot not saved: ' "$work/game.log")"
 
 echo "losing the X connection ends the program within 2 s, ten times out of ten"
 for i in $(seq 10); do
   build/purrholm >"$work/lost.log" 2>&1 &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | head -n 1) ||
-    fail "loop $i: no window"
+  window=$(game_window) || fail "loop $i: no window"
   xdotool windowkill "$window"
-  wait_for 2 bash -c "! kill -0 $pid 2>/dev/null" || fail "loop $i: still running 2 s after losing the display"
+  wait_for 2 gone "$pid" || fail "loop $i: still running 2 s after losing the display"
   wait "$pid" || true
   pid=""
   grep -q '^purrholm: lost the connection to the display$' "$work/lost.log" || fail "loop $i: no line"
@@ -291,12 +253,11 @@ for i in 1 2 3; do
   display=:$(cat "$work/display")
   DISPLAY=$display build/purrholm >"$work/lost.log" 2>&1 &
   pid=$!
-  DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' >/dev/null ||
-    fail "server $i: no window"
+  DISPLAY=$display game_window >/dev/null || fail "server $i: no window"
   kill "$xserver"
   wait "$xserver" || true
   : >"$work/display"
-  wait_for 2 bash -c "! kill -0 $pid 2>/dev/null" || fail "server $i: still running 2 s after the server went"
+  wait_for 2 gone "$pid" || fail "server $i: still running 2 s after the server went"
   wait "$pid" || true
   pid=""
   grep -q '^purrholm: lost the connection to the display$' "$work/lost.log" || fail "server $i: no line"

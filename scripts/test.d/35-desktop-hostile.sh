@@ -3,50 +3,19 @@
 # started with standard streams closed, piped into a reader that stops after two lines, with a
 # folder where its lock file goes, and started a second time on a save that a running copy holds.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+source "$(dirname "$0")/../lib.sh"
 
-if [ -z "${PURRHOLM_HOSTILE_INNER:-}" ]; then
+if outside_xvfb; then
   [ -x build/purrholm ] || scripts/build.sh build >/dev/null
-  export PURRHOLM_HOSTILE_INNER=1
-  exec timeout 300 xvfb-run -a -s "-screen 0 800x600x24" bash "$0"
+  rerun_in_xvfb 300 800x600
 fi
 
 program=$PWD/build/purrholm
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
+fail_logs="$work/*/Tovrane/Purrholm/savedata_0 $work/*.out $work/*.err"
+fail_tail=20
 
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*/Tovrane/Purrholm/savedata_0 "$work"/*.out "$work"/*.err; do [ -e "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }; done
-  exit 1
-}
-
-# Polls a command every tenth of a second until it succeeds or the seconds run out.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
-
-alive() { kill -0 "$1" 2>/dev/null; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
-save_of() { echo "$work/$1/Tovrane/Purrholm/savedata_0"; }
-save_has() { [ -f "$(save_of "$1")" ] && grep -q "$2" "$(save_of "$1")"; }
 windows() { xdotool search --onlyvisible --name '^Fernwhistle$' 2>/dev/null | wc -l; }
-
-# The newest game window; waits for it to be shown.
-game_window() {
-  timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | tail -n 1
-}
 
 # Presses a piece of furniture at logical point (x, y) (the window shows the screen at scale 2)
 # until the save shows the activity that the piece starts. A release and a press that fall into
@@ -54,23 +23,14 @@ game_window() {
 # as a player's hand would, and the try is repeated while the deadline allows.
 press() {
   local window=$1 data=$2 x=$3 y=$4 stt=$5 deadline=$((SECONDS + 20))
-  xdotool mousemove --window "$window" $((2 * x)) $((2 * y))
-  until xdotool mouseup 1 sleep 0.1 mousedown 1 && wait_for 2 save_has "$data" "\"stt\": $stt,"; do
+  point_at "$window" "$x" "$y"
+  until xdotool mouseup 1 sleep 0.1 mousedown 1 && wait_for 2 save_has "\"stt\": $stt,"; do
     [ $SECONDS -lt $deadline ] || fail "$data: the press at $x, $y was not saved"
   done
   xdotool mouseup 1
 }
 press_caldron() { press "$1" "$2" 150 200 1; }
 press_sofa() { press "$1" "$2" 40 150 2; }
-
-# Ends a game with SIGTERM and requires a prompt, clean end.
-stop() {
-  local pid=$1 status=0
-  kill -TERM "$pid"
-  wait_for 10 gone "$pid" || fail "the game did not end on SIGTERM"
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "the game ended with status $status"
-}
 
 # A game started with some standard streams closed still opens its window, saves its first
 # start and a press, and ends cleanly. Closed descriptors must not be taken over by the X
@@ -86,10 +46,10 @@ for streams in "stdout" "stdin stdout stderr"; do
   pid=$!
   pids+=("$pid")
   window=$(game_window) || fail "$data: no window"
-  wait_for 10 save_has "$data" '"elapsed_time": 0' || fail "$data: no first-start save"
+  wait_for 10 save_has '"elapsed_time": 0' || fail "$data: no first-start save"
   press_caldron "$window" "$data"
   alive "$pid" || fail "$data: the game ended after the press"
-  stop "$pid"
+  stop_game "$pid" "$data"
   # Log lines must not have gone into a file that took a closed descriptor's number.
   lock=$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0.lock
   [ -e "$lock" ] && [ ! -s "$lock" ] || fail "$data: the lock file is missing or was written to"
@@ -114,7 +74,7 @@ press_caldron "$window" "$data"
 # The press writes several lines into the closed pipe; the game must still be there after them.
 press_sofa "$window" "$data"
 alive "$pid" || fail "piped: the game ended after its output was closed"
-stop "$pid"
+stop_game "$pid" "$data"
 echo "== ok piped into head -n 2: two lines read, game kept running and saving, clean end"
 
 # A lock that cannot be had at all (a folder stands at its name) is reported, and the game is
@@ -129,7 +89,7 @@ window=$(game_window) || fail "unlockable: no window"
 press_caldron "$window" "$data"
 grep -q '^Exception cannot open .*savedata_0.lock' "$work/unlockable.out" ||
   fail "unlockable: no line about the lock"
-stop "$pid"
+stop_game "$pid" "$data"
 echo "== ok lock file replaced by a folder: reported, game played and saved"
 
 # A second copy on a save that a running copy holds says so in one line and leaves before it
@@ -141,16 +101,16 @@ mkdir -p "$XDG_DATA_HOME"
 first=$!
 pids+=("$first")
 window=$(game_window) || fail "first copy: no window"
-wait_for 10 save_has "$data" '"elapsed_time": 0' || fail "first copy: no first-start save"
-before=$(cat "$(save_of "$data")")
+wait_for 10 save_has '"elapsed_time": 0' || fail "first copy: no first-start save"
+before=$(cat "$(save_file)")
 status=0
 timeout 20 "$program" >"$work/second.out" 2>"$work/second.err" || status=$?
 [ "$status" -eq 1 ] || fail "second copy: exit status $status, not 1"
-lines=$(grep -v '^ALSA lib' "$work/second.err" || true)
-[ "$(printf '%s\n' "$lines" | grep -c .)" -eq 1 ] && printf '%s\n' "$lines" | grep -q 'already running' ||
+lines=$(own_errors "$work/second.err")
+is_one_line "$lines" && printf '%s\n' "$lines" | grep -q 'already running' ||
   fail "second copy: stderr is not one line saying 'already running'"
 grep -q '^\(load\|save\):' "$work/second.out" && fail "second copy: touched the save"
-[ "$(cat "$(save_of "$data")")" = "$before" ] || fail "second copy: the save changed"
+[ "$(cat "$(save_file)")" = "$before" ] || fail "second copy: the save changed"
 [ "$(windows)" -eq 1 ] || fail "second copy: $(windows) game windows are shown"
 press_caldron "$window" "$data"
 echo "== ok second copy: '$lines', status 1, no window, save untouched"
@@ -164,5 +124,5 @@ third=$!
 pids+=("$third")
 game_window >/dev/null || fail "after the first copy was killed: no window"
 wait_for 10 grep -q '^FaceKind.Smile$' "$work/third.out" || fail "third copy: the cat was not restored"
-stop "$third"
+stop_game "$third" "third copy"
 echo "== ok after the holder is killed: the next copy starts and restores the cat"

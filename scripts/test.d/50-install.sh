@@ -4,48 +4,20 @@
 # window and save its first start; a copy with one image taken away must name it and exit 1.
 # The launcher, the AppStream data and the package are checked with Debian's own tools.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+source "$(dirname "$0")/../lib.sh"
 
-if [ -z "${PURRHOLM_INSTALL_INNER:-}" ]; then
+if outside_xvfb; then
   scripts/build.sh build >/dev/null
-  export PURRHOLM_INSTALL_INNER=1
-  exec timeout 600 xvfb-run -a -s "-screen 0 800x600x24" bash "$0"
+  rerun_in_xvfb 600 800x600
 fi
 
 app_id=com.tovrane.Purrholm
 icon_sizes="16 32 48 64 128 256"
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
+fail_logs="$work/*.out $work/*.err"
+fail_tail=20
 
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.out "$work"/*.err; do
-    [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }
-  done
-  exit 1
-}
-
-# Polls a command every tenth of a second until it succeeds or the seconds run out.
-wait_for() {
-  local seconds=$1
-  shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
-
-gone() { ! kill -0 "$1" 2>/dev/null; }
 window_or_end() { xdotool search --onlyvisible --name '^Fernwhistle$' >/dev/null || gone "$1"; }
-
-# Our lines on stderr: sound libraries may complain there about a missing card.
-own_errors() { grep -v '^ALSA lib' "$1" || true; }
 
 # play <name> <program>: started from / on a fresh save folder, the program opens its window
 # and writes its first-start save, then ends cleanly on SIGTERM.
@@ -58,11 +30,7 @@ play() {
   wait_for 20 window_or_end "$pid" || fail "$name: no window"
   gone "$pid" && { wait "$pid" || status=$?; pid=""; fail "$name: ended at once with status $status"; }
   wait_for 10 grep -q '"elapsed_time": 0' "$save" 2>/dev/null || fail "$name: no first-start save"
-  kill -TERM "$pid"
-  wait_for 10 gone "$pid" || fail "$name: did not end on SIGTERM"
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" -eq 0 ] || fail "$name: ended with status $status"
+  stop_game "$pid" "$name"
   [ -z "$(own_errors "$work/$name.err")" ] || fail "$name: wrote to stderr"
   echo "== $name: window opened from /, first start saved, clean end"
 }
@@ -76,7 +44,7 @@ refuse() {
   local lines
   lines=$(own_errors "$work/$name.err")
   [ "$status" -eq 1 ] || fail "$name: exit status $status"
-  [ "$(printf '%s\n' "$lines" | grep -c .)" -eq 1 ] || fail "$name: not one line on stderr"
+  is_one_line "$lines" || fail "$name: not one line on stderr"
   printf '%s\n' "$lines" | grep -Eq "$pattern" || fail "$name: unexpected line: $lines"
   echo "== $name: exit 1, \"$lines\""
 }
@@ -183,8 +151,7 @@ done
 mkdir -p "$work/launched-data"
 (cd / && PATH=$root/usr/games:$PATH XDG_DATA_HOME=$work/launched-data gio launch "$desktop") \
   >"$work/launched.out" 2>"$work/launched.err" || fail "gio launch failed"
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Fernwhistle$' | head -n 1) ||
-  fail "launched: no window"
+window=$(game_window) || fail "launched: no window"
 pid=$(xdotool getwindowpid "$window")
 [ "$(readlink "/proc/$pid/exe")" = "$root/usr/games/purrholm" ] || fail "launched another program"
 xprop -id "$window" WM_CLASS | grep -q "= \"$(key StartupWMClass)\", " ||

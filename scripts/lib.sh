@@ -1,0 +1,144 @@
+# shellcheck shell=bash
+# Helpers for the scripts that play the real desktop game under a virtual X server: the test
+# stages in scripts/test.d/ and the measuring scripts. Source it before anything else:
+#   source "$(dirname "$0")/../lib.sh"     from scripts/test.d/
+#   source "$(dirname "$0")/lib.sh"        from scripts/
+# Sourcing it moves to the repository root, so that every path reads the same whichever folder
+# the script was started from, and keeps the script's own absolute path in $script.
+
+script=$(realpath "$0")
+cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
+
+# The game under test, the window manager and any other processes to end at exit.
+pid=""
+wm=""
+pids=()
+
+# Makes the scratch folder $work. At exit, whatever still runs of $pid, $wm and ${pids[@]} is
+# killed and the folder removed, so that a script that fails half-way leaves nothing behind.
+make_work() {
+  work=$(mktemp -d)
+  trap clean_up EXIT
+}
+
+clean_up() {
+  local p
+  for p in $pid $wm "${pids[@]}"; do
+    if kill -KILL "$p" 2>/dev/null; then wait "$p" 2>/dev/null || true; fi
+  done
+  rm -rf "$work"
+}
+
+# Ends the script with "FAIL: <message>" and the last $fail_tail (30) lines of every non-empty
+# file that the glob patterns in $fail_logs match.
+fail() {
+  echo "FAIL: $*"
+  local log
+  for log in ${fail_logs:-}; do
+    if [ -s "$log" ]; then
+      echo "--- $log"
+      tail -n "${fail_tail:-30}" "$log"
+    fi
+  done
+  exit 1
+}
+
+# Polls a command every twentieth of a second until it succeeds or the seconds run out.
+wait_for() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
+
+alive() { kill -0 "$1" 2>/dev/null; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# in_xvfb <WxH> <command...>: runs the command with a virtual X server of its own, whose screen
+# is WxH pixels. Always -a: other X servers may be running on the machine at the same time.
+in_xvfb() {
+  local screen=$1
+  shift
+  xvfb-run -a -s "-screen 0 ${screen}x24" "$@"
+}
+
+# Whether this script still has to be run again by rerun_in_xvfb.
+outside_xvfb() { [ -z "${PURRHOLM_IN_XVFB:-}" ]; }
+
+# rerun_in_xvfb <seconds> <WxH>: in place of this process, runs the script again inside a
+# virtual X server (see in_xvfb) for at most the seconds. Whatever has to happen outside it,
+# such as a build, comes before.
+rerun_in_xvfb() {
+  export PURRHOLM_IN_XVFB=1
+  exec timeout "$1" xvfb-run -a -s "-screen 0 ${2}x24" bash "$script"
+}
+
+# start_openbox <log file>: starts openbox as the window manager and waits until it manages
+# the screen. $wm is its pid.
+start_openbox() {
+  openbox >"$1" 2>&1 &
+  wm=$!
+  wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+# The newest visible game window, waited for for at most the seconds (20).
+game_window() {
+  timeout "${1:-20}" xdotool search --sync --onlyvisible --name '^Fernwhistle$' | tail -n 1
+}
+
+# point_at <window> <x> <y> [xdotool command...]: moves the pointer over the logical screen
+# point (x, y), which the window shows at scale 2, and goes on with the xdotool commands given
+# (mousedown 1, ...) in the same call.
+point_at() {
+  local window=$1 x=$2 y=$3
+  shift 3
+  xdotool mousemove --window "$window" $((2 * x)) $((2 * y)) "$@"
+}
+
+# end_game <pid> <what> [seconds (10)]: ends the game with SIGTERM, as the end of a desktop
+# session does. Fails unless it is gone within the seconds; returns its exit status.
+end_game() {
+  local game=$1 what=$2 seconds=${3:-10}
+  kill -TERM "$game"
+  wait_for "$seconds" gone "$game" || fail "$what: did not end on SIGTERM"
+  wait "$game"
+}
+
+# stop_game <pid> <what> [seconds (10)]: end_game, which must give status 0. Clears $pid when
+# it named that game.
+stop_game() {
+  local status=0
+  end_game "$@" || status=$?
+  [ "$1" != "$pid" ] || pid=""
+  [ "$status" -eq 0 ] || fail "$2: ended with status $status"
+}
+
+# The game's save document under $XDG_DATA_HOME.
+save_file() { echo "$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0"; }
+
+save_has() { [ -f "$(save_file)" ] && grep -q "$1" "$(save_file)"; }
+
+# seed_save <start_time> <elapsed_time> [saved_time] [state_params]: writes the save document
+# under $XDG_DATA_HOME as a game would have left it. Times are whole seconds, state_params is
+# JSON; an empty saved_time or state_params leaves the key out.
+seed_save() {
+  local start=$1 elapsed=$2 saved=${3:-} params=${4:-} file
+  file=$(save_file)
+  mkdir -p "$(dirname "$file")"
+  {
+    printf '{"start_time": %d.0, "elapsed_time": %d.0' "$start" "$elapsed"
+    [ -z "$saved" ] || printf ', "saved_time": %d.0' "$saved"
+    [ -z "$params" ] || printf ', "state_params": %s' "$params"
+    printf '}'
+  } >"$file"
+}
+
+# The lines of a standard error file that are the program's own: sound libraries may complain
+# there about a missing sound card.
+own_errors() { grep -v '^ALSA lib' "$1" || true; }
+
+# Whether the text is one non-empty line.
+is_one_line() { [ "$(printf '%s\n' "$1" | grep -c .)" -eq 1 ]; }
