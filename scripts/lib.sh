@@ -29,10 +29,10 @@ clean_up() {
   rm -rf "$work"
 }
 
-# Ends the script with "FAIL: <message>" and the last $fail_tail (30) lines of every non-empty
-# file that the glob patterns in $fail_logs match.
+# Ends the script with the last $fail_tail (30) lines of every non-empty file that the glob
+# patterns in $fail_logs match, then "FAIL: <message>": last, so that the end of the output,
+# all that scripts/test.sh shows of a failed stage, always holds it.
 fail() {
-  echo "FAIL: $*"
   local log
   for log in ${fail_logs:-}; do
     if [ -s "$log" ]; then
@@ -40,6 +40,7 @@ fail() {
       tail -n "${fail_tail:-30}" "$log"
     fi
   done
+  echo "FAIL: $*"
   exit 1
 }
 
