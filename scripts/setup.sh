@@ -3,6 +3,7 @@
 #   scripts/setup.sh play   what building and running the game needs
 #   scripts/setup.sh test   that, and what the tests need (sanitizers, fuzzer, Xvfb, browser)
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 profile=${1:-play}
 packages=(cmake g++ make pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev libgtest-dev libbenchmark-dev)
