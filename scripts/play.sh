@@ -3,6 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
-cmake -S . -B build >/dev/null
-cmake --build build -j 2 --target purrholm
+scripts/build.sh build --target purrholm
 exec build/purrholm
