@@ -1,33 +1,15 @@
 // The browser build end to end: the page, the save in localStorage, the input roles and the
 // catch-up after a long absence.
 'use strict';
-const { describe, test, before, after } = require('node:test');
+const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { WebHarness, pollUntil, packedFile, MainKey, TmpKey } = require('./harness');
+const { pollUntil, packedFile, MainKey, TmpKey } = require('./harness');
+const { Caldron, StateKind, harnessForFile, blockLocalStorage } = require('./support');
 
-const Caldron = { x: 165, y: 200 };
-const StateKind = { Idle: 0, Synthesizing: 1, Sleeping: 2, Reading: 3 };
 // The head of a cat standing at the caldron, left of where the face close-up shows.
 const CatAtCaldron = { x: 140, y: 140, width: 28, height: 45 };
 
-let harness;
-before(async () => {
-  harness = await WebHarness.start();
-});
-after(async () => {
-  if (harness) await harness.stop();
-});
-
-// Runs a scenario on a fresh game and closes it whatever happens.
-async function withGame(options, scenario) {
-  const game = await harness.open(options);
-  try {
-    await scenario(game);
-    assert.deepEqual(game.pageErrors, [], 'the page raised no script errors');
-  } finally {
-    await game.close();
-  }
-}
+const harness = harnessForFile();
 
 function differingShare(a, b) {
   let differing = 0;
@@ -43,7 +25,7 @@ async function pressCaldron(game) {
 
 describe('page', () => {
   test('shows the 320x240 screen at twice its size, pixelated, under the game title', async () => {
-    await withGame({}, async (game) => {
+    await harness.withGame({}, async (game) => {
       const canvas = await game.page.evaluate(() => {
         const element = document.getElementById('canvas');
         const box = element.getBoundingClientRect();
@@ -66,7 +48,7 @@ describe('page', () => {
 
 describe('save in localStorage', () => {
   test('a first start stores a new document under both keys and prints no save line', async () => {
-    await withGame({}, async (game) => {
+    await harness.withGame({}, async (game) => {
       const doc = await game.waitForDocument('a first-start document', (d) => 'start_time' in d);
       assert.equal(typeof doc.start_time, 'number');
       assert.equal(doc.elapsed_time, 0);
@@ -80,7 +62,7 @@ describe('save in localStorage', () => {
   });
 
   test('a click on the caldron is saved and the cat is back at the caldron after a reload', async () => {
-    await withGame({}, async (game) => {
+    await harness.withGame({}, async (game) => {
       await game.waitUntilTitleGone();
       const beforePress = await game.pixels(CatAtCaldron.x, CatAtCaldron.y, CatAtCaldron.width, CatAtCaldron.height);
       const saved = await pressCaldron(game);
@@ -102,7 +84,7 @@ describe('save in localStorage', () => {
   });
 
   test('a document started an hour ago is caught up within the first frame', async () => {
-    await withGame({}, async (game) => {
+    await harness.withGame({}, async (game) => {
       const doc = await pressCaldron(game);
       doc.start_time -= 3600;
       await game.setItem(MainKey, JSON.stringify(doc));
@@ -124,7 +106,7 @@ describe('save in localStorage', () => {
   ];
   for (const stored of storedTexts) {
     test(`${stored.name} is reported and replaced by a fresh game`, async () => {
-      await withGame({ beforeLoad: seedOnce, beforeLoadArg: stored }, async (game) => {
+      await harness.withGame({ beforeLoad: seedOnce, beforeLoadArg: stored }, async (game) => {
         await game.waitForLog(/^Exception /);
         const doc = await game.waitForDocument('a fresh document', (d) => typeof d.start_time === 'number');
         assert.equal(doc.state_params, undefined);
@@ -136,7 +118,7 @@ describe('save in localStorage', () => {
   test('an empty main text falls back to the temporary copy', async () => {
     const started = Date.now() / 1000 - 1;
     const tmp = JSON.stringify({ start_time: started, elapsed_time: 0, saved_time: started });
-    await withGame({ beforeLoad: seedOnce, beforeLoadArg: { main: '', tmp } }, async (game) => {
+    await harness.withGame({ beforeLoad: seedOnce, beforeLoadArg: { main: '', tmp } }, async (game) => {
       const doc = await pressCaldron(game);
       assert.equal(doc.start_time, started, 'the game goes on from the temporary copy');
       const texts = await game.logTexts();
@@ -145,7 +127,7 @@ describe('save in localStorage', () => {
   });
 
   test('a page whose localStorage is blocked reports it and keeps playing', async () => {
-    await withGame({ beforeLoad: blockLocalStorage }, async (game) => {
+    await harness.withGame({ beforeLoad: blockLocalStorage }, async (game) => {
       await game.waitForLog(/^Exception localStorage: SecurityError/);
       await game.waitForMoreFrames(2);
       const failures = async () => (await game.logTexts()).filter((t) => t.startsWith('Exception ')).length;
@@ -162,7 +144,7 @@ describe('input roles', () => {
   const isReading = (d) => d.state_params && d.state_params.stt === StateKind.Reading;
 
   test('the Left key then Space presses the bookshelf', async () => {
-    await withGame({}, async (game) => {
+    await harness.withGame({}, async (game) => {
       await game.waitForFrames(12);
       await game.page.keyboard.press('ArrowLeft');
       await game.waitForMoreFrames(2);
@@ -191,7 +173,7 @@ describe('input roles', () => {
   ];
   for (const { name, lean, action } of padCases) {
     test(`gamepad 1: ${name} presses the bookshelf`, async () => {
-      await withGame({ beforeLoad: installFakeGamepad }, async (game) => {
+      await harness.withGame({ beforeLoad: installFakeGamepad }, async (game) => {
         await game.waitForFrames(12);
         await holdPad(game, lean);
         await holdPad(game, { button: action });
@@ -211,7 +193,7 @@ describe('input roles', () => {
   ];
   for (const { axis, pressed, stt } of stickCases) {
     test(`gamepad 1: the left stick at ${axis} ${Math.abs(axis) > 0.5 ? 'steps' : 'does not step'} the cursor`, async () => {
-      await withGame({ beforeLoad: installFakeGamepad }, async (game) => {
+      await harness.withGame({ beforeLoad: installFakeGamepad }, async (game) => {
         await game.waitForFrames(12);
         await holdPad(game, { axis });
         await game.waitForMoreFrames(10);
@@ -237,7 +219,7 @@ describe('start-up failure', () => {
         // The offline worker asks for the file too, and may still be at it when the test ends.
       }
     });
-    await withGame({ prepare: damageImage, waitForFrame: false }, async (game) => {
+    await harness.withGame({ prepare: damageImage, waitForFrame: false }, async (game) => {
       await game.waitForConsole(/^purrholm: .*images\/room_base\.png/);
       await pollUntil('the notice on the page', async () =>
         /could not start/.test(await game.page.textContent('#status')));
@@ -253,14 +235,6 @@ function seedOnce({ main, tmp }) {
   sessionStorage.setItem('seeded', '1');
   if (main !== null) localStorage.setItem('purrholm_savedata_0', main);
   if (tmp !== null) localStorage.setItem('purrholm_savedata_0_tmp', tmp);
-}
-
-function blockLocalStorage() {
-  Object.defineProperty(window, 'localStorage', {
-    get() {
-      throw new DOMException('storage is blocked for this page', 'SecurityError');
-    },
-  });
 }
 
 function installFakeGamepad() {

@@ -1,6 +1,7 @@
 // Drives the browser build in Debian's headless Chromium: serves the built folder, opens the
 // game in fresh browser contexts and gives bounded waits on what the page shows and stores.
 'use strict';
+const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -40,14 +41,18 @@ async function pollUntil(describe, condition, timeoutMs = DefaultTimeoutMs) {
 // One browser and one static server for a whole test file.
 class WebHarness {
   static async start() {
+    const harness = new WebHarness();
+    await harness.launch();
+    return harness;
+  }
+
+  async launch() {
     if (!fs.existsSync(path.join(DistDir, 'index.html'))) {
       throw new Error(`no browser build in ${DistDir}: run scripts/build_web.sh first`);
     }
-    const harness = new WebHarness();
-    harness.server = await startStaticServer(DistDir);
-    harness.browser = await chromium.launch(LaunchOptions);
+    this.server = await startStaticServer(DistDir);
+    this.browser = await chromium.launch(LaunchOptions);
     fs.mkdirSync(ArtifactDir, { recursive: true });
-    return harness;
   }
 
   async stop() {
@@ -82,6 +87,18 @@ class WebHarness {
     const game = await GamePage.openIn(context, (server || this.server).url, { waitForFrame });
     game.ownsContext = true;
     return game;
+  }
+
+  // Runs a scenario on a game opened with `open(options)` and closes it whatever happens. The
+  // page must not raise a script error meanwhile.
+  async withGame(options, scenario) {
+    const game = await this.open(options);
+    try {
+      await scenario(game);
+      assert.deepEqual(game.pageErrors, [], 'the page raised no script errors');
+    } finally {
+      await game.close();
+    }
   }
 }
 
@@ -254,22 +271,19 @@ class GamePage {
     }, [x, y, width, height]);
   }
 
+  // Has the browser itself decode PNG pictures (Buffers) onto canvases of their size, then runs
+  // `measure(canvases, arg)` in the page and gives back what it returns.
+  async measurePictures(pngs, measure, arg) {
+    await this.page.evaluate(decodePictures, pngs.map((png) => png.toString('base64')));
+    return this.page.evaluate(`(${measure})(window.purrholmPictures, ${JSON.stringify(arg)})`);
+  }
+
   // How many pixels of two PNG pictures of the same size differ by more than a trace of
-  // smoothing: decoded by the browser itself.
+  // smoothing.
   differingPixels(pngA, pngB) {
-    return this.page.evaluate(async (pictures) => {
-      const decode = async (data) => {
-        const image = new Image();
-        image.src = `data:image/png;base64,${data}`;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        return context.getImageData(0, 0, image.width, image.height).data;
-      };
-      const [a, b] = await Promise.all(pictures.map(decode));
+    return this.measurePictures([pngA, pngB], (canvases) => {
+      const [a, b] = canvases.map((canvas) =>
+        canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
       if (a.length !== b.length) return Infinity;
       let differing = 0;
       for (let i = 0; i < a.length; i += 4) {
@@ -277,13 +291,35 @@ class GamePage {
         if (distance > 24) differing++;
       }
       return differing;
-    }, [pngA.toString('base64'), pngB.toString('base64')]);
+    });
+  }
+
+  waitForOfflineWorker() {
+    return pollUntil('the offline worker active', () => this.page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return Boolean(registration && registration.active && registration.active.state === 'activated');
+    }));
   }
 
   screenshot(name) {
     const file = path.join(ArtifactDir, name);
     return this.page.screenshot({ path: file }).then(() => file);
   }
+}
+
+// Runs in the page: decodes PNG pictures given in base64 onto canvases of their own, kept in
+// window.purrholmPictures for the evaluation that follows.
+async function decodePictures(pictures) {
+  window.purrholmPictures = await Promise.all(pictures.map(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    canvas.getContext('2d').drawImage(image, 0, 0);
+    return canvas;
+  }));
 }
 
 function middle(coordinate) {

@@ -1,48 +1,21 @@
 // The game's life in the browser beyond one page load: a second tab on the same save, a
 // reload, a hidden tab, the network gone, a new build.
 'use strict';
-const { describe, test, before, after } = require('node:test');
+const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {
-  WebHarness, pollUntil, startStaticServer, MainKey, DistDir, RepoRoot,
+  pollUntil, startStaticServer, MainKey, DistDir, RepoRoot,
 } = require('./harness');
+const { Caldron, Desk, StateKind, harnessForFile, waitForStt } = require('./support');
 const { stampServiceWorker } = require('../../src/platform/web/stamp_service_worker');
 
-const Caldron = { x: 165, y: 200 };
-const Desk = { x: 280, y: 150 };
-const StateKind = { Idle: 0, Synthesizing: 1 };
 const WorkerFile = 'service_worker.js';
 const WorkerSource = path.join(RepoRoot, 'src', 'platform', 'web', WorkerFile);
 
-let harness;
-before(async () => {
-  harness = await WebHarness.start();
-});
-after(async () => {
-  if (harness) await harness.stop();
-});
-
-async function withGame(options, scenario) {
-  const game = await harness.open(options);
-  try {
-    await scenario(game);
-    assert.deepEqual(game.pageErrors, [], 'the page raised no script errors');
-  } finally {
-    await game.close();
-  }
-}
-
-// Waits for a press to be saved, then for the frames that see the mouse let go: a press in the
-// very next frame would look like a drag from one piece to the other.
-async function waitForStt(game, stt) {
-  const doc = await game.waitForDocument(`stt ${stt} in the stored document`,
-    (d) => d.state_params && d.state_params.stt === stt);
-  await game.waitForMoreFrames(2);
-  return doc;
-}
+const harness = harnessForFile();
 
 function noticeShown(game) {
   return game.page.evaluate(() => !document.getElementById('elsewhere').hidden);
@@ -56,7 +29,7 @@ describe('one tab plays on the save', () => {
   for (const { name, withoutWebLocks } of ways) {
     const options = { beforeLoad: watchNotice, beforeLoadArg: { withoutWebLocks } };
     test(`${name}: a second tab says the game is open elsewhere, writes nothing, and takes over when the first closes`, async () => {
-      await withGame(options, async (first) => {
+      await harness.withGame(options, async (first) => {
         await first.clickLogical(Caldron.x, Caldron.y);
         await waitForStt(first, StateKind.Synthesizing);
         const stored = await first.item(MainKey);
@@ -81,7 +54,7 @@ describe('one tab plays on the save', () => {
     });
 
     test(`${name}: a reload of the one tab is not a second tab`, async () => {
-      await withGame(options, async (game) => {
+      await harness.withGame(options, async (game) => {
         await game.clickLogical(Caldron.x, Caldron.y);
         await waitForStt(game, StateKind.Synthesizing);
         for (let i = 0; i < 3; i++) {
@@ -99,7 +72,7 @@ describe('one tab plays on the save', () => {
 
 describe('a hidden page', () => {
   test('runs no frame while hidden, and its first frame back plays the whole hidden span', async () => {
-    await withGame({ beforeLoad: emulateHiddenPageAndClock }, async (game) => {
+    await harness.withGame({ beforeLoad: emulateHiddenPageAndClock }, async (game) => {
       await game.clickLogical(Caldron.x, Caldron.y);
       await waitForStt(game, StateKind.Synthesizing);
       await game.waitForMoreFrames(2);
@@ -172,13 +145,6 @@ function workerBuild(root) {
   return JSON.parse(listed[1]);
 }
 
-function waitForWorker(game) {
-  return pollUntil('the offline worker active', () => game.page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    return Boolean(registration && registration.active && registration.active.state === 'activated');
-  }));
-}
-
 function cacheNames(game) {
   return game.page.evaluate(() => caches.keys());
 }
@@ -187,8 +153,8 @@ describe('offline', () => {
   test('after one visit, a reload without network starts the game from the offline copy and it saves', async () => {
     await withOwnServer(async (server, root) => {
       const build = workerBuild(root);
-      await withGame({ server }, async (game) => {
-        await waitForWorker(game);
+      await harness.withGame({ server }, async (game) => {
+        await game.waitForOfflineWorker();
         assert.deepEqual(await cacheNames(game), [`purrholm-${build.version}`]);
         const cached = await game.page.evaluate(async (name) =>
           (await (await caches.open(name)).keys()).length, `purrholm-${build.version}`);
@@ -208,8 +174,8 @@ describe('offline', () => {
   test('a new build replaces the offline copy as one set, never mixed with the old one', async () => {
     await withOwnServer(async (server, root) => {
       const first = workerBuild(root);
-      await withGame({ server }, async (game) => {
-        await waitForWorker(game);
+      await harness.withGame({ server }, async (game) => {
+        await game.waitForOfflineWorker();
 
         // The new build: another index.js, which marks the page it runs in.
         fs.appendFileSync(path.join(root, 'index.js'), '\nwindow.purrholmBuild = "second";\n');
@@ -238,8 +204,8 @@ describe('offline', () => {
   test('a build whose files do not match their hashes (a server caught mid-update) is not taken', async () => {
     await withOwnServer(async (server, root) => {
       const first = workerBuild(root);
-      await withGame({ server }, async (game) => {
-        await waitForWorker(game);
+      await harness.withGame({ server }, async (game) => {
+        await game.waitForOfflineWorker();
         const indexJs = path.join(root, 'index.js');
         fs.appendFileSync(indexJs, '\nwindow.purrholmBuild = "second";\n');
         stampServiceWorker(root, WorkerSource, WorkerFile, first.files.map((f) => f.name));

@@ -5,7 +5,7 @@
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
-const { WebHarness, GamePage, DistDir, MainKey, pollUntil } = require('./harness');
+const { WebHarness, GamePage, DistDir, MainKey } = require('./harness');
 
 const Loads = 5;
 const SampledFrames = 300;
@@ -77,10 +77,7 @@ async function coldLoads(harness) {
 // One visit installs the worker; every later load in the same browser profile comes from it.
 async function cachedLoads(harness) {
   const first = await harness.open();
-  await pollUntil('the offline worker active', () => first.page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    return Boolean(registration && registration.active && registration.active.state === 'activated');
-  }));
+  await first.waitForOfflineWorker();
   const { context, url } = first;
   await first.page.close();
   const loads = [];

@@ -2,40 +2,14 @@
 // taps and clicks land on the right piece at every size, the buttons work, and the status
 // line tells when the game cannot save.
 'use strict';
-const { describe, test, before, after } = require('node:test');
+const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { WebHarness, pollUntil, ScreenWidth, ScreenHeight } = require('./harness');
+const { pollUntil, ScreenWidth, ScreenHeight } = require('./harness');
+const {
+  Caldron, Desk, StateKind, harnessForFile, waitForStt, blockLocalStorage,
+} = require('./support');
 
-const Caldron = { x: 165, y: 200 };
-const Desk = { x: 280, y: 150 };
-const StateKind = { Idle: 0, Synthesizing: 1, Sleeping: 2, Reading: 3 };
-
-let harness;
-before(async () => {
-  harness = await WebHarness.start();
-});
-after(async () => {
-  if (harness) await harness.stop();
-});
-
-async function withGame(options, scenario) {
-  const game = await harness.open(options);
-  try {
-    await scenario(game);
-    assert.deepEqual(game.pageErrors, [], 'the page raised no script errors');
-  } finally {
-    await game.close();
-  }
-}
-
-// Waits for a press to be saved, then for the frames that see the mouse let go: a press in the
-// very next frame would look like a drag from one piece to the other.
-async function waitForStt(game, stt) {
-  const doc = await game.waitForDocument(`stt ${stt} in the stored document`,
-    (d) => d.state_params && d.state_params.stt === stt);
-  await game.waitForMoreFrames(2);
-  return doc;
-}
+const harness = harnessForFile();
 
 // What the page shows where: the canvas and the controls under it, in CSS pixels, and
 // whether anything can scroll.
@@ -74,15 +48,8 @@ function assertInside(inner, view, what) {
 // number and placed on whole device pixels has none.
 async function mixedSquares(game, box, scale) {
   const png = await game.page.screenshot();
-  return game.page.evaluate(async ({ data, left, top, size, width, height }) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
+  return game.measurePictures([png], ([canvas], { left, top, size, width, height }) => {
     const context = canvas.getContext('2d');
-    context.drawImage(image, 0, 0);
     const pixels = new Uint32Array(context.getImageData(left, top, width * size, height * size).data.buffer);
     const rowLength = width * size;
     let mixed = 0;
@@ -105,7 +72,7 @@ async function mixedSquares(game, box, scale) {
     }
     return { mixed, colours: colours.size };
   }, {
-    data: png.toString('base64'), left: Math.round(box.left * box.ratio),
+    left: Math.round(box.left * box.ratio),
     top: Math.round(box.top * box.ratio), size: scale, width: ScreenWidth, height: ScreenHeight,
   });
 }
@@ -123,7 +90,7 @@ describe('the picture fits the screen', { concurrency: true }, () => {
   ];
   for (const screen of screens) {
     test(`${screen.name}: ${screen.scale ? `${screen.scale} device pixels per game pixel` : 'the largest picture that fits'}, nothing scrolls, a ${screen.touch ? 'tap' : 'click'} on the caldron is saved`, async () => {
-      await withGame({ contextOptions: screen.options }, async (game) => {
+      await harness.withGame({ contextOptions: screen.options }, async (game) => {
         const view = await layout(game);
         const { canvas } = view;
         assertInside(canvas, view, 'the canvas');
@@ -164,7 +131,7 @@ describe('the picture fits the screen', { concurrency: true }, () => {
   }
 
   test('turning the phone rescales at once, and taps still land on their piece', async () => {
-    await withGame({ contextOptions: phone }, async (game) => {
+    await harness.withGame({ contextOptions: phone }, async (game) => {
       await game.page.setViewportSize({ width: 844, height: 390 });
       const turned = await pollUntil('the canvas at 4 device pixels per game pixel', async () => {
         const view = await layout(game);
@@ -193,7 +160,7 @@ describe('the picture fits the screen', { concurrency: true }, () => {
   ];
   for (const { name, options, touch } of edges) {
     test(`${name} lands on the piece a fifth of a game pixel inside its edge`, async () => {
-      await withGame({ contextOptions: options }, async (game) => {
+      await harness.withGame({ contextOptions: options }, async (game) => {
         const press = (x, y) => (touch ? game.tapLogical(x, y) : game.clickLogical(x, y));
         await press(78.8, 150.5);
         await waitForStt(game, StateKind.Sleeping);
@@ -204,7 +171,7 @@ describe('the picture fits the screen', { concurrency: true }, () => {
   }
 
   test('double taps and double clicks neither zoom, scroll nor select', async () => {
-    await withGame({ contextOptions: phone }, async (game) => {
+    await harness.withGame({ contextOptions: phone }, async (game) => {
       for (const target of ['#canvas', '#help']) {
         const box = await game.page.locator(target).boundingBox();
         const x = box.x + box.width / 2;
@@ -231,7 +198,7 @@ async function unhovered(game, button) {
 
 describe('controls', () => {
   test('the help line says how to play', async () => {
-    await withGame({}, async (game) => {
+    await harness.withGame({}, async (game) => {
       const help = await game.page.textContent('#help');
       for (const words of [/arrows/i, /D-pad/, /Space/, /\bA\b/, /click/i, /tap/i]) {
         assert.match(help, words);
@@ -240,7 +207,7 @@ describe('controls', () => {
   });
 
   test('the mute button silences the chime and shows that it does', async () => {
-    await withGame({}, async (game) => {
+    await harness.withGame({}, async (game) => {
       const mute = game.page.locator('#mute');
       const loud = await unhovered(game, mute);
       await mute.click();
@@ -259,7 +226,7 @@ describe('controls', () => {
   });
 
   test('the full-screen button enters and leaves full screen, and the keys stay with the game', async () => {
-    await withGame({}, async (game) => {
+    await harness.withGame({}, async (game) => {
       const button = game.page.locator('#fullscreen');
       assert.ok(await button.isVisible(), 'the browser offers full screen, so the button shows');
       const windowed = await unhovered(game, button);
@@ -287,7 +254,7 @@ describe('controls', () => {
       Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
       Object.defineProperty(Document.prototype, 'webkitFullscreenEnabled', { get: () => false });
     };
-    await withGame({ beforeLoad: noFullscreen }, async (game) => {
+    await harness.withGame({ beforeLoad: noFullscreen }, async (game) => {
       assert.equal(await game.page.locator('#fullscreen').isVisible(), false);
     });
   });
@@ -295,7 +262,7 @@ describe('controls', () => {
 
 describe('a save that fails', () => {
   test('shows one line under the canvas while storage is full, and the line goes when a save works again', async () => {
-    await withGame({}, async (game) => {
+    await harness.withGame({}, async (game) => {
       await game.waitForDocument('the first-start document', (d) => 'start_time' in d);
       assert.equal(await game.page.textContent('#status'), '');
       const filled = await game.page.evaluate(fillStorage);
@@ -320,7 +287,7 @@ describe('a save that fails', () => {
   });
 
   test('says so when the browser blocks storage', async () => {
-    await withGame({ beforeLoad: blockLocalStorage }, async (game) => {
+    await harness.withGame({ beforeLoad: blockLocalStorage }, async (game) => {
       await pollUntil('the failure line', async () =>
         /does not let/.test(await game.page.textContent('#status')));
     });
@@ -338,7 +305,7 @@ describe('persistent storage', () => {
   for (const { name, stub, line } of browsers) {
     test(`is asked for once, after the first gesture, in ${name}`, async () => {
       const options = stub ? { beforeLoad: stubPersist, beforeLoadArg: stub } : {};
-      await withGame(options, async (game) => {
+      await harness.withGame(options, async (game) => {
         const asked = async () => (await game.logTexts()).filter((t) => t.startsWith('persistent storage'));
         await game.waitForMoreFrames(10);
         assert.deepEqual(await asked(), [], 'not before a gesture');
@@ -380,14 +347,6 @@ function fillStorage() {
     }
   }
   return stored;
-}
-
-function blockLocalStorage() {
-  Object.defineProperty(window, 'localStorage', {
-    get() {
-      throw new DOMException('storage is blocked for this page', 'SecurityError');
-    },
-  });
 }
 
 function stubPersist({ answer, missing }) {
