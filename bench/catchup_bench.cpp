@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "../tests/alloc/counting_allocator.h"
-#include "platform/framework.h"
+#include "platform/wall_clock.h"
 #include "state.h"
 
 namespace {

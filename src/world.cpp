@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "platform/wall_clock.h"
+
 World::World() : start_time(fw::wall_clock()) {}
 
 void World::update() {

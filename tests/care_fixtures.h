@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "item.h"
-#include "platform/framework.h"
 #include "platform/key_value_store.h"
+#include "platform/wall_clock.h"
 
 // Replaces the wall clock while alive; `now` is what it reports.
 class FakeClock {

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/framework.h"
+#include "platform/wall_clock.h"
 
 namespace fw {
 namespace {

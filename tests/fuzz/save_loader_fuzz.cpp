@@ -12,18 +12,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/framework.h"
 #include "platform/key_value_store.h"
+#include "platform/wall_clock.h"
 #include "savedata.h"
 #include "state.h"
 #include "text_format.h"
-
-namespace fw {
-// Only the platform's default storage asks for a folder; every storage here is injected.
-std::string user_data_dir(const std::string&, const std::string&) {
-    throw std::runtime_error("no data folder while fuzzing");
-}
-}  // namespace fw
 
 namespace {
 

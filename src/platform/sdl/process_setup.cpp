@@ -9,9 +9,9 @@
 #include <iostream>
 #include <optional>
 
+#include "game.h"
 #include "platform/best_effort_output.h"
 #include "platform/instance_lock.h"
-#include "savedata.h"
 
 namespace desktop {
 namespace {
@@ -42,7 +42,7 @@ bool claim_save() {
     static std::optional<fw::InstanceLock> lock;
     std::string path;
     try {
-        path = Savedata::lock_file_path();
+        path = Savedata::lock_file_path(App::save_folder());
     } catch (const std::exception& e) {
         std::cout << "Exception " << e.what() << std::endl;
         return true;
