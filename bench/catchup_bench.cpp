@@ -5,10 +5,8 @@
 // the pile is fully chaotic).
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <sstream>
-
 #include "../tests/alloc/counting_allocator.h"
+#include "../tests/support/log_capture.h"
 #include "platform/wall_clock.h"
 #include "state.h"
 
@@ -37,8 +35,7 @@ void hundred_items_left_alone(State& state) {
 
 template <void (*Setup)(State&)>
 void BM_CatchUpOneYear(benchmark::State& bench) {
-    std::ostringstream quiet;
-    auto* previous = std::cout.rdbuf(quiet.rdbuf());
+    LogCapture quiet;
     fw::set_wall_clock([] { return StartTime + YearWallSeconds; });
     Item::set_quality_source([](double low, double high) { return (low + high) / 2; });
     long steps_allocations = 0;
@@ -55,10 +52,9 @@ void BM_CatchUpOneYear(benchmark::State& bench) {
         bench.PauseTiming();
         steps_allocations += allocations - before;
         benchmark::DoNotOptimize(state.curr_params.stm);
-        quiet.str("");
+        quiet.clear();
         bench.ResumeTiming();
     }
-    std::cout.rdbuf(previous);
     fw::set_wall_clock(nullptr);
     Item::set_quality_source(nullptr);
     bench.SetItemsProcessed(bench.iterations() * StepsPerYear);

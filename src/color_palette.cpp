@@ -1,7 +1,8 @@
 #include "color_palette.h"
 
-#include <cstdio>
+#include <string>
 
+#include "platform/log.h"
 #include "platform/png_reader.h"
 
 namespace {
@@ -32,8 +33,7 @@ fw::Color scale_channel(fw::Color channel, double ratio) {
 ColorPalette::ColorPalette(const std::vector<std::string>& paths) : colors_(fw::palette()) {
     _append_named_colors();
     for (fw::Color color : scan_images(paths)) colors_.push_back(color);
-    std::printf("ColorPalette color count:  %zu\n", colors_.size());
-    std::fflush(stdout);
+    fw::log_line("ColorPalette color count:  " + std::to_string(colors_.size()));
     fw::set_palette(colors_);
 }
 

@@ -1,9 +1,9 @@
 #include "savedata.h"
 
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
+#include "platform/log.h"
 #include "platform/wall_clock.h"
 #include "text_format.h"
 
@@ -53,7 +53,7 @@ void Savedata::load() {
         data_ = text ? parse_document(*text) : ordered_json::object();
         keep_stored_ = Keep::Nothing;
     } catch (const std::exception& e) {
-        std::cout << "Exception " << e.what() << std::endl;
+        fw::log_line(std::string("Exception ") + e.what());
         data_ = ordered_json::object();
         keep_stored_ = Keep::Unreadable;
     }
@@ -66,7 +66,7 @@ void Savedata::save() {
         if (keep_stored_ != Keep::Nothing) set_aside_stored_copies();
         storage_->write(text);
     } catch (const std::exception& e) {
-        std::cout << "Exception " << e.what() << std::endl;
+        fw::log_line(std::string("Exception ") + e.what());
     }
 }
 
@@ -75,8 +75,8 @@ void Savedata::save() {
 void Savedata::set_aside_stored_copies() {
     const auto kept = storage_->set_aside_stored();
     const char* why = keep_stored_ == Keep::Unreadable ? "unreadable" : "unusable";
-    if (kept.read_copy) std::cout << "Kept " << why << " save as " << *kept.read_copy << std::endl;
-    if (kept.twin) std::cout << "Kept temporary save as " << *kept.twin << std::endl;
+    if (kept.read_copy) fw::log_line(std::string("Kept ") + why + " save as " + *kept.read_copy);
+    if (kept.twin) fw::log_line("Kept temporary save as " + *kept.twin);
     keep_stored_ = Keep::Nothing;
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
+#include "platform/log.h"
 #include "text_format.h"
 
 namespace {
@@ -67,7 +67,7 @@ void State::update(FurnitureKind action) {
     _keep_step_start_whole();
     _update_single(remaining, action, day_change);
 
-    if (has_day_change) std::cout << "Day changed." << std::endl;
+    if (has_day_change) fw::log_line("Day changed.");
     _log_progress();
     state_changed = items_changed || last_params->stt != curr_params.stt;
 }
@@ -77,17 +77,16 @@ double State::_span_to_replay() const {
     // The rules run forward only; a clock set back leaves nothing to replay.
     if (!(span >= 0.0)) return 0.0;
     if (span <= max_catch_up_) return span;
-    std::cout << "Catch-up cut short: " << text_format::shortest_real(span)
-              << " game seconds away, replaying " << text_format::shortest_real(max_catch_up_)
-              << std::endl;
+    fw::log_line("Catch-up cut short: " + text_format::shortest_real(span) +
+                 " game seconds away, replaying " + text_format::shortest_real(max_catch_up_));
     return max_catch_up_;
 }
 
 void State::_log_progress() {
     if (!(last_log_time + LogInterval < elapsed_time)) return;
     last_log_time = elapsed_time;
-    std::cout << "Elapsed time: " << text_format::fixed(elapsed_time / 3600, 3) << " h\n"
-              << params_str() << std::endl;
+    fw::log_line("Elapsed time: " + text_format::fixed(elapsed_time / 3600, 3) + " h\n" +
+                 params_str());
 }
 
 // Only the last step's start is seen outside, where the shell compares it with the end; earlier

@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <random>
-#include <sstream>
 #include <string>
 
-#include "care_fixtures.h"
 #include "state.h"
+#include "support/fake_clock.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -253,8 +252,7 @@ void draw_qualities_from(std::uint64_t seed) {
 }
 
 TEST(CatchUpEquivalence, EveryBitMatchesThePlainRules) {
-    std::ostringstream quiet;
-    auto* const previous = std::cout.rdbuf(quiet.rdbuf());
+    LogCapture quiet;
     FakeClock clock(StartTime);
     RandomCare random(20240917);
     constexpr int Cases = 4000, FramesPerCase = 3;
@@ -264,7 +262,6 @@ TEST(CatchUpEquivalence, EveryBitMatchesThePlainRules) {
         World world;
         world.start_time = StartTime;
         State state(world);
-        state.last_log_time = 1e18;  // the progress block is text, not state
         state.curr_params = start;
         ReferenceStepper reference;
         reference.curr = start;
@@ -287,11 +284,10 @@ TEST(CatchUpEquivalence, EveryBitMatchesThePlainRules) {
             EXPECT_EQ(state.ignored, reference.ignored);
             EXPECT_EQ(state.state_changed, reference.state_changed());
             if (HasFailure()) break;
-            quiet.str("");
+            quiet.clear();
         }
         if (HasFailure()) break;
     }
-    std::cout.rdbuf(previous);
     Item::set_quality_source(nullptr);
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game_test_support.h"
+#include "support/headless_game.h"
 
 namespace {
 

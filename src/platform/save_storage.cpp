@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/log.h"
 #include "platform/wall_clock.h"
 
 namespace fw {
@@ -135,7 +135,7 @@ void FileSaveStorage::resolve_paths() {
     folder_ = folder_source_();
     filepath_ = folder_ + file_name_;
     filepath_tmp_ = filepath_ + "_tmp";
-    std::cout << "load:" << filepath_ << std::endl;
+    log_line("load:" + filepath_);
 }
 
 const std::string& FileSaveStorage::filepath() {
@@ -163,7 +163,7 @@ std::optional<std::string> FileSaveStorage::read() {
 
 void FileSaveStorage::write(const std::string& text) {
     resolve_paths();
-    std::cout << "save:" << filepath_ << std::endl;
+    log_line("save:" + filepath_);
     clear_temporary(filepath_tmp_);
     FileHandle file(filepath_tmp_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     "cannot create");

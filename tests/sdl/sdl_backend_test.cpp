@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../framework_fixture.h"
+#include "../support/framework_fixture.h"
+#include "../support/log_capture.h"
 #include "platform/png_reader.h"
 #include "platform/sdl/window_command.h"
 #include "platform/sdl/window_icon.h"
@@ -187,7 +188,7 @@ TEST_F(SdlBackendTest, UnpluggingTheGamepadReleasesItsButtons) {
 
 TEST_F(SdlBackendTest, MuteLastsAndAMutedSoundOpensNoDevice) {
     const std::vector<std::int16_t> chime(2205, 1000);
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     run([&](int n) {
         if (n == 1) push_key(SDLK_m);
         if (n == 2) {
@@ -208,7 +209,7 @@ TEST_F(SdlBackendTest, MuteLastsAndAMutedSoundOpensNoDevice) {
         }
         return n < 5;
     });
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound off\nSound on\nSound off\n");
+    EXPECT_EQ(logged.take(), "Sound off\nSound on\nSound off\n");
 }
 
 TEST_F(SdlBackendTest, TheDeviceStaysOpenUntilTheSoundHasPlayedAndAWhileAfter) {
@@ -244,7 +245,7 @@ TEST_F(SdlBackendTest, F12SavesTheShownPictureAtFourTimesItsSize) {
     unsetenv("XDG_CONFIG_HOME");
     std::vector<std::uint32_t> frame(320 * 240);
     for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = (i % 7) * 0x102030u;
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     run([&](int n) {
         if (n == 1) push_key(SDLK_F12);  // nothing shown yet
         if (n == 2) {
@@ -253,7 +254,7 @@ TEST_F(SdlBackendTest, F12SavesTheShownPictureAtFourTimesItsSize) {
         }
         return n < 3;
     });
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = logged.take();
     const std::string folder = home + "/Pictures/Purrholm/";
     ASSERT_EQ(out.rfind("Screenshot not saved: ", 0), 0u) << out;
     const std::string saved = "\nScreenshot saved: " + folder + "Fernwhistle ";

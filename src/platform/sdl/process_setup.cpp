@@ -12,6 +12,7 @@
 #include "game.h"
 #include "platform/best_effort_output.h"
 #include "platform/instance_lock.h"
+#include "platform/log.h"
 
 namespace desktop {
 namespace {
@@ -44,7 +45,7 @@ bool claim_save() {
     try {
         path = Savedata::lock_file_path(App::save_folder());
     } catch (const std::exception& e) {
-        std::cout << "Exception " << e.what() << std::endl;
+        fw::log_line(std::string("Exception ") + e.what());
         return true;
     }
     lock.emplace(path);
@@ -56,7 +57,7 @@ bool claim_save() {
                       << std::endl;
             return false;
         case fw::InstanceLock::State::Unavailable:
-            std::cout << "Exception " << lock->reason() << std::endl;
+            fw::log_line("Exception " + lock->reason());
             return true;
     }
     return true;

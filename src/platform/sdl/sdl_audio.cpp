@@ -1,7 +1,8 @@
 #include "platform/sdl/sdl_audio.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "platform/log.h"
 
 namespace fw {
 
@@ -34,8 +35,7 @@ bool SdlAudio::open() {
     }
     if (!device_) {
         failed_ = true;
-        std::printf("No sound device: running silently\n");
-        std::fflush(stdout);
+        log_line("No sound device: running silently");
     }
     return device_ != 0;
 }
