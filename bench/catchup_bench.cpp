@@ -37,7 +37,7 @@ template <void (*Setup)(State&)>
 void BM_CatchUpOneYear(benchmark::State& bench) {
     LogCapture quiet;
     fw::set_wall_clock([] { return StartTime + YearWallSeconds; });
-    Item::set_quality_source([](double low, double high) { return (low + high) / 2; });
+    Item::set_quality_source_for_tests([](double low, double high) { return (low + high) / 2; });
     long steps_allocations = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
@@ -56,7 +56,7 @@ void BM_CatchUpOneYear(benchmark::State& bench) {
         bench.ResumeTiming();
     }
     fw::set_wall_clock(nullptr);
-    Item::set_quality_source(nullptr);
+    Item::set_quality_source_for_tests(nullptr);
     bench.SetItemsProcessed(bench.iterations() * StepsPerYear);
     bench.counters["allocs_per_step"] =
         static_cast<double>(steps_allocations) / (bench.iterations() * StepsPerYear);

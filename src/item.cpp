@@ -81,7 +81,7 @@ Item Item::of_raw_quality(ItemKind kind, double raw_quality) {
     return item;
 }
 
-void Item::set_quality_source(QualitySource source) {
+void Item::set_quality_source_for_tests(QualitySource source) {
     quality_source() = std::move(source);
 }
 

@@ -25,25 +25,9 @@ constexpr double PressCost = 0.05;
 constexpr double MinSleepHealth = 0.05;
 constexpr double LogInterval = 60.0;
 
-struct PressRule {
-    FurnitureKind press;
-    StateKind activity;
-    bool accepted_when_tired;
-};
-
-constexpr PressRule PressTable[] = {
-    {FurnitureKind::Caldron, StateKind::Synthesizing, false},
-    {FurnitureKind::Bookshelf, StateKind::Reading, false},
-    {FurnitureKind::Desk, StateKind::Idle, false},
-    {FurnitureKind::Sofa, StateKind::Sleeping, true},
-    {FurnitureKind::Broom, StateKind::Cleaning, true},
-};
-
-const PressRule* press_rule(FurnitureKind press) {
-    for (const auto& rule : PressTable) {
-        if (rule.press == press) return &rule;
-    }
-    return nullptr;
+// However tired, the cat can always be sent to bed or to sweep.
+bool accepted_when_tired(FurnitureKind press) {
+    return press == FurnitureKind::Sofa || press == FurnitureKind::Broom;
 }
 
 }  // namespace
@@ -139,10 +123,10 @@ void State::_run_activity(double dt, bool day_change) {
 }
 
 void State::_update_by_action(FurnitureKind action) {
-    const PressRule* rule = press_rule(action);
-    if (rule == nullptr) throw std::logic_error("press outside FurnitureKind");
-    if (last_.stm > StaminaLow || rule->accepted_when_tired) {
-        curr_params.stt = rule->activity;
+    const std::optional<StateKind> activity = activity_of(action);
+    if (!activity) throw std::logic_error("press outside FurnitureKind");
+    if (last_.stm > StaminaLow || accepted_when_tired(action)) {
+        curr_params.stt = *activity;
     } else {
         ignored = true;
     }
@@ -202,7 +186,6 @@ void State::_update_reading(double dt) {
 
 void State::_update_cleaning(double dt) {
     auto& items = curr_params.itm;
-    if (items.empty()) curr_params.stt = StateKind::Idle;
     curr_params.clt = last_.clt + dt;
     if (curr_params.clt >= SaleInterval && !items.empty()) {
         curr_params.clt = 0.0;

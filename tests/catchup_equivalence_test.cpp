@@ -246,7 +246,7 @@ class RandomCare {
 // Qualities drawn the same way in both runs: a fresh sequence from the same seed.
 void draw_qualities_from(std::uint64_t seed) {
     auto rng = std::make_shared<std::mt19937_64>(seed);
-    Item::set_quality_source([rng](double low, double high) {
+    Item::set_quality_source_for_tests([rng](double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(*rng);
     });
 }
@@ -288,7 +288,7 @@ TEST(CatchUpEquivalence, EveryBitMatchesThePlainRules) {
         }
         if (HasFailure()) break;
     }
-    Item::set_quality_source(nullptr);
+    Item::set_quality_source_for_tests(nullptr);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST(SpriteTest, RegisteredClassesListTheirImagesInOrder) {
     Sprite::register_class<First>();
     Sprite::register_class<Second>();
     EXPECT_EQ(Sprite::image_files(), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
-    Sprite::clear();
+    Sprite::clear_for_tests();
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ TEST(ItemKind, SharesTheEnumerationVocabulary) {
 class RangeSpy {
   public:
     RangeSpy() {
-        Item::set_quality_source([this](double low, double high) {
+        Item::set_quality_source_for_tests([this](double low, double high) {
             range = {low, high};
             return low;
         });
     }
-    ~RangeSpy() { Item::set_quality_source(nullptr); }
+    ~RangeSpy() { Item::set_quality_source_for_tests(nullptr); }
     std::pair<double, double> range;
 };
 

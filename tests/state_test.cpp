@@ -393,7 +393,8 @@ TEST_F(StateTest, SpanBeyondTheBoundReplaysTheBoundWithOneLine) {
     constexpr double Bound = 6000;
     for (const double span : {Bound + 0.001, 1e300, double(INFINITY)}) {
         SCOPED_TRACE(span);
-        State bounded(world, Bound);
+        State bounded(world);
+        bounded.set_max_catch_up_for_tests(Bound);
         bounded.curr_params.idt = state.curr_params.idt = 300;
         state.curr_params = bounded.curr_params;
         clock.set(StartTime + 5000.0 / World::TimeScale);

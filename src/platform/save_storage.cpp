@@ -118,12 +118,13 @@ void clear_temporary(const std::string& path) {
     ::unlink(path.c_str());
 }
 
-}  // namespace
-
+// "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
 std::string set_aside_name(const std::string& name) {
     const auto seconds = static_cast<long long>(std::floor(wall_clock()));
     return name + ".corrupt-" + std::to_string(seconds);
 }
+
+}  // namespace
 
 // ---- file backend
 

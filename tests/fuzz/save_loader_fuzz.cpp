@@ -73,7 +73,7 @@ bool kept_aside(const std::map<std::string, std::string>& items, const std::stri
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fw::set_wall_clock([] { return StartTime + CatchUpWallSeconds; });
-    Item::set_quality_source([](double low, double) { return low; });
+    Item::set_quality_source_for_tests([](double low, double) { return low; });
     return 0;
 }
 

@@ -192,12 +192,12 @@ TEST_F(SdlBackendTest, MuteLastsAndAMutedSoundOpensNoDevice) {
     run([&](int n) {
         if (n == 1) push_key(SDLK_m);
         if (n == 2) {
-            backend_.play(0, chime, fw::SdlAudio::SampleRate);
+            backend_.play(0, chime, fw::Melody::SampleRate);
             push_key(SDLK_m);
         }
         if (n == 3) {
             EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a muted chime started the audio";
-            backend_.play(0, chime, fw::SdlAudio::SampleRate);
+            backend_.play(0, chime, fw::Melody::SampleRate);
         }
         if (n == 4) {
             EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "sound on, but no audio";
@@ -215,9 +215,9 @@ TEST_F(SdlBackendTest, MuteLastsAndAMutedSoundOpensNoDevice) {
 TEST_F(SdlBackendTest, TheDeviceStaysOpenUntilTheSoundHasPlayedAndAWhileAfter) {
     const Uint64 keep_open = 300;
     fw::SdlAudio audio(keep_open);
-    const std::vector<std::int16_t> sound(fw::SdlAudio::SampleRate / 5, 1000);  // 0.2 s
+    const std::vector<std::int16_t> sound(fw::Melody::SampleRate / 5, 1000);  // 0.2 s
     const Uint64 start = SDL_GetTicks64();
-    audio.play(sound, fw::SdlAudio::SampleRate);
+    audio.play(sound, fw::Melody::SampleRate);
     EXPECT_FALSE(audio.device_open()) << "opened inside the frame that played";
     audio.settle();
     EXPECT_TRUE(audio.device_open());
@@ -234,7 +234,7 @@ TEST_F(SdlBackendTest, TheDeviceStaysOpenUntilTheSoundHasPlayedAndAWhileAfter) {
     // The sound and its trailing silence take 0.29 s; then the device waits keep_open.
     EXPECT_GE(closed_at, 290 + keep_open);
     EXPECT_LT(closed_at, 2500u);
-    audio.play(sound, fw::SdlAudio::SampleRate);  // the next sound opens it again
+    audio.play(sound, fw::Melody::SampleRate);  // the next sound opens it again
     audio.settle();
     EXPECT_TRUE(audio.device_open());
 }

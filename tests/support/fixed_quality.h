@@ -7,9 +7,9 @@
 class FixedQuality {
   public:
     explicit FixedQuality(double value) {
-        Item::set_quality_source([value](double, double) { return value; });
+        Item::set_quality_source_for_tests([value](double, double) { return value; });
     }
-    ~FixedQuality() { Item::set_quality_source(nullptr); }
+    ~FixedQuality() { Item::set_quality_source_for_tests(nullptr); }
     FixedQuality(const FixedQuality&) = delete;
     FixedQuality& operator=(const FixedQuality&) = delete;
 };

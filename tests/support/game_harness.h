@@ -27,12 +27,12 @@ public:
         clock.install();  // after the reset that the fresh framework begins with
         reset_game_statics();
         register_sprites();
-        Item::set_quality_source([](double, double high) { return high; });
+        Item::set_quality_source_for_tests([](double, double high) { return high; });
     }
     ~GameHarness() {
         app.reset();
-        Item::set_quality_source({});
-        Sprite::clear();
+        Item::set_quality_source_for_tests({});
+        Sprite::clear_for_tests();
         fw::reset();
     }
 

@@ -26,8 +26,8 @@ inline fw::HeadlessBackend& install_headless(int frames = 1, const std::string& 
 
 // Clears every process-wide record the game keeps, as at a fresh process start.
 inline void reset_game_statics() {
-    Furniture::reset_record();
-    Sprite::clear();
+    Furniture::reset_record_for_tests();
+    Sprite::clear_for_tests();
 }
 
 }  // namespace game_test
