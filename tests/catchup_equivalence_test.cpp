@@ -47,23 +47,7 @@ class ReferenceStepper {
         if (day_change) {
             sleeping(21600);
         } else {
-            switch (last.stt) {
-                case StateKind::Idle:
-                    idle(dt);
-                    break;
-                case StateKind::Synthesizing:
-                    mixing(dt);
-                    break;
-                case StateKind::Sleeping:
-                    sleeping(dt);
-                    break;
-                case StateKind::Reading:
-                    reading(dt);
-                    break;
-                case StateKind::Cleaning:
-                    cleaning(dt);
-                    break;
-            }
+            (this->*activity_rule(last.stt))(dt);
         }
         if (press == FurnitureKind::Empty) {
             curr.ext = last.ext + dt;
@@ -78,19 +62,20 @@ class ReferenceStepper {
         if (last.stm < 0.1 && curr.stt != StateKind::Cleaning) curr.stt = StateKind::Sleeping;
         concentration(dt, press);
     }
+    using Rule = void (ReferenceStepper::*)(double dt);
+    static Rule activity_rule(StateKind activity) {
+        // By the activity's value: Idle, Synthesizing, Sleeping, Reading, Cleaning.
+        const Rule rules[] = {&ReferenceStepper::idle, &ReferenceStepper::mixing,
+                              &ReferenceStepper::sleeping, &ReferenceStepper::reading,
+                              &ReferenceStepper::cleaning};
+        return rules[static_cast<int>(activity)];
+    }
     static StateKind pressed_activity(FurnitureKind press) {
-        switch (press) {
-            case FurnitureKind::Caldron:
-                return StateKind::Synthesizing;
-            case FurnitureKind::Bookshelf:
-                return StateKind::Reading;
-            case FurnitureKind::Sofa:
-                return StateKind::Sleeping;
-            case FurnitureKind::Broom:
-                return StateKind::Cleaning;
-            default:
-                return StateKind::Idle;
-        }
+        // By the press's value: Empty (none), Sofa, Bookshelf, Caldron, Broom, Desk.
+        const StateKind activities[] = {StateKind::Idle,     StateKind::Sleeping,
+                                        StateKind::Reading,  StateKind::Synthesizing,
+                                        StateKind::Cleaning, StateKind::Idle};
+        return activities[static_cast<int>(press)];
     }
     void idle(double dt) {
         curr.idt = last.idt + dt;
