@@ -4,6 +4,7 @@
 #include "game.h"
 #include "support/game_harness.h"
 #include "support/log_capture.h"
+#include "support/memory_store.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,6 +48,22 @@ TEST_F(AppTest, FirstStartWritesTheDocumentOnceWithoutStateParams) {
     game.mouse_down(CaldronX, CaldronY);
     game.frame();
     EXPECT_EQ(game.read_save()["state_params"]["stt"], 1);
+}
+
+// Where the platform has a key-value store, as a browser has, the save goes there and into no
+// file; a first start reports the empty store once for each access, as the browser does.
+TEST_F(AppTest, SaveGoesToTheKeyValueStoreWhereThePlatformHasOne) {
+    const auto store = std::make_shared<MemoryStore::Contents>();
+    game.backend->set_key_value_store(std::make_unique<MemoryStore>(store));
+    LogCapture logged;
+    App& app = game.start();
+    EXPECT_EQ(logged.count_starting("load:"), 0);
+    EXPECT_EQ(logged.count_starting("Exception "), 2);
+    EXPECT_EQ(store->set_calls,
+              (std::vector<std::string>{"purrholm_savedata_0_tmp", "purrholm_savedata_0"}));
+    const ordered_json doc = ordered_json::parse(store->items.at("purrholm_savedata_0"));
+    EXPECT_EQ(doc["start_time"].get<double>(), app.world.start_time);
+    EXPECT_FALSE(std::filesystem::exists(game.save_path()));
 }
 
 TEST_F(AppTest, StoredStartTimeOfZeroIsAFirstStart) {
