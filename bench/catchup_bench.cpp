@@ -5,11 +5,9 @@
 // the pile is fully chaotic).
 #include <benchmark/benchmark.h>
 
-#include <iostream>
-#include <sstream>
-
 #include "../tests/alloc/counting_allocator.h"
-#include "platform/framework.h"
+#include "../tests/support/log_capture.h"
+#include "platform/wall_clock.h"
 #include "state.h"
 
 namespace {
@@ -37,10 +35,9 @@ void hundred_items_left_alone(State& state) {
 
 template <void (*Setup)(State&)>
 void BM_CatchUpOneYear(benchmark::State& bench) {
-    std::ostringstream quiet;
-    auto* previous = std::cout.rdbuf(quiet.rdbuf());
+    LogCapture quiet;
     fw::set_wall_clock([] { return StartTime + YearWallSeconds; });
-    Item::set_quality_source([](double low, double high) { return (low + high) / 2; });
+    Item::set_quality_source_for_tests([](double low, double high) { return (low + high) / 2; });
     long steps_allocations = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
@@ -55,12 +52,11 @@ void BM_CatchUpOneYear(benchmark::State& bench) {
         bench.PauseTiming();
         steps_allocations += allocations - before;
         benchmark::DoNotOptimize(state.curr_params.stm);
-        quiet.str("");
+        quiet.clear();
         bench.ResumeTiming();
     }
-    std::cout.rdbuf(previous);
     fw::set_wall_clock(nullptr);
-    Item::set_quality_source(nullptr);
+    Item::set_quality_source_for_tests(nullptr);
     bench.SetItemsProcessed(bench.iterations() * StepsPerYear);
     bench.counters["allocs_per_step"] =
         static_cast<double>(steps_allocations) / (bench.iterations() * StepsPerYear);

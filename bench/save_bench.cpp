@@ -2,31 +2,15 @@
 // sync it, rename it over the save file and sync the folder. Reported as the median of single
 // saves.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <iostream>
-#include <sstream>
-#include <string>
 
+#include "../tests/support/log_capture.h"
+#include "../tests/support/temp_dir.h"
 #include "params.h"
 #include "savedata.h"
 
 namespace {
-
-class SaveFolder {
-  public:
-    SaveFolder() {
-        char pattern[] = "save-bench-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) std::abort();
-        path_ = std::filesystem::absolute(pattern);
-    }
-    ~SaveFolder() { std::filesystem::remove_all(path_); }
-    std::string folder() const { return path_.string() + "/"; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 nlohmann::ordered_json typical_params() {
     Params params;
@@ -39,15 +23,13 @@ nlohmann::ordered_json typical_params() {
 }
 
 void BM_SaveOnThisDisk(benchmark::State& bench) {
-    static SaveFolder folder;
-    std::ostringstream quiet;
-    auto* previous = std::cout.rdbuf(quiet.rdbuf());
+    static const TempDir folder(std::filesystem::current_path());  // not a folder in memory
+    LogCapture quiet;
     Savedata savedata(Savedata::file_storage([] { return folder.folder(); }));
     savedata.set_start_time(1712000000.5);
     savedata.set_elapsed_time(3600.25);
     savedata.set_state_params(typical_params());
     for (auto _ : bench) savedata.save();
-    std::cout.rdbuf(previous);
 }
 
 BENCHMARK(BM_SaveOnThisDisk)

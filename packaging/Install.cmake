@@ -27,7 +27,8 @@ target_compile_definitions(purrholm_sdl
 
 # Hardening that Debian's own build flags would give the program.
 if(NOT PURRHOLM_SANITIZE)
-  foreach(target purrholm_core purrholm_sdl purrholm)
+  foreach(target purrholm_services purrholm_care purrholm_framework purrholm_core purrholm_sdl
+                 purrholm)
     target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
   endforeach()
 endif()

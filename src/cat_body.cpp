@@ -33,17 +33,6 @@ int cell_at(const Cycle& cycle, long long tic) {
     return cycle.cells[cycle.count - 1];
 }
 
-struct Destination {
-    StateKind kind;
-    FurnitureKind piece;
-};
-
-constexpr Destination Destinations[] = {
-    {StateKind::Idle, FurnitureKind::Desk},      {StateKind::Synthesizing, FurnitureKind::Caldron},
-    {StateKind::Sleeping, FurnitureKind::Sofa},  {StateKind::Reading, FurnitureKind::Bookshelf},
-    {StateKind::Cleaning, FurnitureKind::Broom},
-};
-
 fw::Image load_sheet(const char* path, const Vec2& size) {
     fw::Image sheet(static_cast<int>(size.x), static_cast<int>(size.y));
     sheet.load(0, 0, path);
@@ -59,10 +48,7 @@ CatBody::CatBody()
       image_blink(load_sheet(FileBlink, ImageSizeBlink)) {}
 
 Vec2 CatBody::target_location(StateKind kind) {
-    for (const Destination& d : Destinations) {
-        if (d.kind == kind) return Furniture::cat_location(d.piece);
-    }
-    return Furniture::cat_location(FurnitureKind::Empty);  // an internal error: it throws
+    return Furniture::cat_location(piece_of(kind));  // Empty, an internal error, throws
 }
 
 void CatBody::set_location(StateKind kind) {

@@ -25,6 +25,9 @@ public:
     static constexpr Vec2 ImageSizeBlink{96, 128};
     static constexpr Vec2 Size{96, 128};
     static constexpr Vec2 StartLocation{100, 120};
+    // The longest step in one frame, and how near the spot counts as there.
+    static constexpr double speed = 1.4;
+    static constexpr double max_diff = 2.0;
     // Frame shown after an idle pump-up, and for how long.
     static constexpr int PumpUpFrame = 2;
     static constexpr long long PumpUpTics = 15;
@@ -61,8 +64,6 @@ public:
 
     StateKind state_kind = StateKind::Idle;
     Vec2 location = StartLocation;
-    double speed = 1.4;
-    double max_diff = 2.0;
     CatWalk cat_walk{max_diff};
     long long tic = 0;
     std::optional<CatBodyState> state = CatBodyState::Idle;

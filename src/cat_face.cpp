@@ -1,7 +1,6 @@
 #include "cat_face.h"
 
-#include <cstdio>
-
+#include "platform/log.h"
 #include "world.h"
 
 namespace {
@@ -24,11 +23,10 @@ bool CatFace::update(std::optional<FaceKind> face_kind, FurnitureKind pressed) {
         show_start_tic = tic;
     }
     if (face_kind != kind) {
-        std::printf("%s\n", printable_face(face_kind).c_str());
+        fw::log_line(printable_face(face_kind));
         kind = face_kind;
         show_start_tic = tic;
-        std::printf("FaceKind changed to %s\n", face_name(face_kind).c_str());
-        std::fflush(stdout);
+        fw::log_line("FaceKind changed to " + face_name(face_kind));
     }
     return show_start_tic == tic;
 }

@@ -15,7 +15,7 @@ public:
     static constexpr const char* File = "images/cat_face.png";
     static constexpr Vec2 ImageSize{1008, 192};
     static constexpr Vec2 Size{144, 192};
-    static constexpr Vec2 Location{240, 140};
+    static constexpr Vec2 location{240, 140};  // where the face is centred
     // How long the astonished face shows after a press, and the mood after a (re)start.
     static constexpr long long AstonishedTics = 30;
     static constexpr long long ShowTics = 150;
@@ -31,7 +31,6 @@ public:
     void show() const;
 
     fw::Image image;
-    Vec2 location = Location;
     std::optional<FaceKind> kind;
     long long tic = 0;
     long long show_start_tic = 0;

@@ -13,8 +13,9 @@ public:
     bool should_leave(const Vec2& curr_loc, const Vec2& dest_loc) const;
     Vec2 target_for_now(const Vec2& curr_loc, const Vec2& dest_loc) const;
 
-    double x0 = 100;
-    double x1 = 210;
-    double y = 120;
-    double max_diff;
+    // The walkway runs from (x0, y) to (x1, y).
+    static constexpr double x0 = 100;
+    static constexpr double x1 = 210;
+    static constexpr double y = 120;
+    const double max_diff;
 };

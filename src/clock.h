@@ -28,6 +28,12 @@ public:
     static constexpr Vec2 HandsOffset{-1, -1};
     static constexpr TextOutline ReadoutOutline{{{0, -1}, {-1, 1}, {2, 1}, {1, 1}}};
     static constexpr Vec2 DayBannerOffset{-50, -20};
+    // Where the first read-out stands and how far apart the rows are, and the clock's centre.
+    static constexpr double text_x0 = 5;
+    static constexpr double text_y0 = 5;
+    static constexpr double y_diff = 10;
+    static constexpr double clock_cx = 50;
+    static constexpr double clock_cy = 45;
 
     explicit Clock(World& world);
 
@@ -53,11 +59,6 @@ public:
     fw::Image image;
     fw::Font font;
     fw::Font large_font;
-    double text_x0 = 5;
-    double text_y0 = 5;
-    double y_diff = 10;
-    double clock_cx = 50;
-    double clock_cy = 45;
 
 private:
     void _show_clock() const;

@@ -1,7 +1,8 @@
 #include "color_palette.h"
 
-#include <cstdio>
+#include <string>
 
+#include "platform/log.h"
 #include "platform/png_reader.h"
 
 namespace {
@@ -31,9 +32,8 @@ fw::Color scale_channel(fw::Color channel, double ratio) {
 
 ColorPalette::ColorPalette(const std::vector<std::string>& paths) : colors_(fw::palette()) {
     _append_named_colors();
-    for (fw::Color color : scan_images(paths)) colors_.push_back(color);
-    std::printf("ColorPalette color count:  %zu\n", colors_.size());
-    std::fflush(stdout);
+    for (fw::Color color : _scan_images(paths)) colors_.push_back(color);
+    fw::log_line("ColorPalette color count:  " + std::to_string(colors_.size()));
     fw::set_palette(colors_);
 }
 
@@ -44,7 +44,7 @@ void ColorPalette::_append_named_colors() {
     }
 }
 
-std::set<fw::Color> ColorPalette::scan_images(const std::vector<std::string>& paths) {
+std::set<fw::Color> ColorPalette::_scan_images(const std::vector<std::string>& paths) {
     std::set<std::uint32_t> values;
     for (const std::string& path : paths) {
         const auto found = fw::distinct_rgba(path, MaxColors);

@@ -39,11 +39,11 @@ public:
 
     const std::vector<fw::Color>& colors() const { return colors_; }
 
-    // The distinct colours (alpha dropped) of all the images together.
-    static std::set<fw::Color> scan_images(const std::vector<std::string>& paths);
     static std::vector<fw::Color> scaled(const std::vector<fw::Color>& colors, double ratio);
 
 private:
+    // The distinct colours (alpha dropped) of all the images together.
+    static std::set<fw::Color> _scan_images(const std::vector<std::string>& paths);
     void _append_named_colors();
 
     std::vector<fw::Color> colors_;

@@ -65,3 +65,33 @@ template <typename E>
 std::string printable(E e) {
     return std::string(EnumInfo<E>::type_name) + "." + name_of(e);
 }
+
+// Which piece of furniture serves each activity: a press of the piece starts the activity (when
+// the cat is not too tired), and the cat goes to the piece's spot to do it.
+struct ActivityPiece {
+    StateKind activity;
+    FurnitureKind piece;
+};
+
+inline constexpr ActivityPiece ActivityPieces[] = {
+    {StateKind::Idle, FurnitureKind::Desk},      {StateKind::Synthesizing, FurnitureKind::Caldron},
+    {StateKind::Sleeping, FurnitureKind::Sofa},  {StateKind::Reading, FurnitureKind::Bookshelf},
+    {StateKind::Cleaning, FurnitureKind::Broom},
+};
+
+// The activity a press of the piece starts; none for Empty.
+constexpr std::optional<StateKind> activity_of(FurnitureKind piece) {
+    for (const ActivityPiece& pair : ActivityPieces) {
+        if (pair.piece == piece) return pair.activity;
+    }
+    return std::nullopt;
+}
+
+// The piece at whose spot the cat does the activity; Empty, which has no spot, for a value
+// outside the enumeration.
+constexpr FurnitureKind piece_of(StateKind activity) {
+    for (const ActivityPiece& pair : ActivityPieces) {
+        if (pair.activity == activity) return pair.piece;
+    }
+    return FurnitureKind::Empty;
+}

@@ -51,7 +51,7 @@ Vec2 Furniture::cat_location(FurnitureKind kind) {
     return piece->cat_location;
 }
 
-void Furniture::reset_record() {
+void Furniture::reset_record_for_tests() {
     cursor = FurnitureKind::Empty;
     cursor_move_tic = 0;
     tic = 0;

@@ -28,13 +28,13 @@ public:
     static void update(FurnitureKind cursor_kind, FurnitureKind pressed_kind);
     static std::optional<Range2> range(FurnitureKind kind);
     static Vec2 cat_location(FurnitureKind kind);
-    // Puts the record back to its start-up values, for a second game in one process (tests).
-    static void reset_record();
+    // Puts the record back to its start-up values, for a second game in one process.
+    static void reset_record_for_tests();
 
     // Whether this piece's outline is drawn in the current frame.
     bool outline_visible() const;
     void show() const;
 
     const FurnitureKind kind;
-    const fw::Index cursor_color = CursorColor;
+    static constexpr fw::Index cursor_color = CursorColor;
 };

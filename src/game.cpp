@@ -46,6 +46,15 @@ App::App(NoLoop) : color_palette(Sprite::image_files()) {
     _reload_world();
 }
 
+std::unique_ptr<fw::SaveStorage> App::save_storage() {
+    if (auto store = fw::key_value_store()) return Savedata::browser_storage(std::move(store));
+    return Savedata::file_storage(save_folder);
+}
+
+std::string App::save_folder() {
+    return fw::user_data_dir(Savedata::Vendor, Savedata::Application);
+}
+
 void App::_reload_world() {
     const std::optional<double> start_time = savedata.start_time();  // 0 reads as absent
     if (!start_time) {

@@ -2,7 +2,9 @@
 // game or starts a new one, then runs one update and one draw per frame.
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "cat_body.h"
 #include "cat_face.h"
@@ -48,6 +50,13 @@ public:
     // The mood the face close-up shows for the care state, or none while the cat sleeps well.
     static std::optional<FaceKind> _cat_face_kind(const PublicParams& params, StateKind kind);
 
+    // Where this platform keeps the save: in the backend's key-value store where it has one (a
+    // browser), else in a file in the user's data folder. The one place that chooses.
+    static std::unique_ptr<fw::SaveStorage> save_storage();
+    // The user's data folder that holds the save file and its lock. Throws std::exception when
+    // the platform has none.
+    static std::string save_folder();
+
 private:
     // Opens the window before any other member is built.
     struct WindowSetup {
@@ -64,7 +73,7 @@ private:
 
 public:
     World world;
-    Savedata savedata;
+    Savedata savedata{save_storage()};
     ColorPalette color_palette;
     Room room;
     Furniture sofa{FurnitureKind::Sofa};

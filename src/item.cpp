@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <random>
 
+#include "platform/log.h"
 #include "text_format.h"
 
 namespace {
@@ -69,8 +69,7 @@ double seeded_fraction(double seed) {
 }  // namespace
 
 Item::Item(ItemKind kind, double requested_quality) : kind_(kind) {
-    std::cout << "Creating item of quality " << text_format::shortest_real(requested_quality)
-              << std::endl;
+    fw::log_line("Creating item of quality " + text_format::shortest_real(requested_quality));
     const double q = std::max(MinRequest, std::min(requested_quality, MaxRequest));
     const auto& source = quality_source();
     quality_ = source ? source(q / 2, q) : entropy_draw(q / 2, q);
@@ -82,7 +81,7 @@ Item Item::of_raw_quality(ItemKind kind, double raw_quality) {
     return item;
 }
 
-void Item::set_quality_source(QualitySource source) {
+void Item::set_quality_source_for_tests(QualitySource source) {
     quality_source() = std::move(source);
 }
 

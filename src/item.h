@@ -46,8 +46,8 @@ class Item {
     // Rebuilds a stored item: logged and drawn like a new one, then given the stored quality.
     static Item of_raw_quality(ItemKind kind, double raw_quality);
 
-    // Tests install a predictable source; an empty one restores the entropy-seeded default.
-    static void set_quality_source(QualitySource source);
+    // Makes every later draw predictable; an empty source restores the entropy-seeded draws.
+    static void set_quality_source_for_tests(QualitySource source);
 
     ItemKind kind() const { return kind_; }
     double quality() const { return quality_; }

@@ -9,12 +9,12 @@ class MiniHelp {
 public:
     static constexpr const char* File = "images/mini_help.png";
     static constexpr Vec2 Size{35, 14};
+    static constexpr double x0 = 3;
+    static constexpr double y0 = World::ScreenSize.y - 18;
 
     MiniHelp();
 
     void show() const;
 
     fw::Image image;
-    double x0 = 3;
-    double y0 = World::ScreenSize.y - 18;
 };

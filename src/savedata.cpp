@@ -1,26 +1,15 @@
 #include "savedata.h"
 
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
-#include "platform/framework.h"
+#include "platform/log.h"
+#include "platform/wall_clock.h"
 #include "text_format.h"
 
 using nlohmann::ordered_json;
 
 namespace {
-
-constexpr const char* Vendor = "Tovrane";
-constexpr const char* Application = "Purrholm";
-
-std::unique_ptr<fw::SaveStorage> platform_storage() {
-#ifdef __EMSCRIPTEN__
-    if (fw::running_in_browser())
-        return Savedata::browser_storage(fw::make_browser_local_storage());
-#endif
-    return Savedata::file_storage([] { return fw::user_data_dir(Vendor, Application); });
-}
 
 ordered_json parse_document(const std::string& text) {
     const auto depth_guard = [](int depth, ordered_json::parse_event_t, ordered_json&) {
@@ -41,8 +30,6 @@ std::optional<double> finite_number(const ordered_json* value) {
 
 }  // namespace
 
-Savedata::Savedata() = default;
-
 std::unique_ptr<fw::SaveStorage> Savedata::file_storage(std::function<std::string()> folder) {
     return std::make_unique<fw::FileSaveStorage>(std::move(folder),
                                                  std::string("savedata_") + Version);
@@ -54,24 +41,19 @@ std::unique_ptr<fw::SaveStorage> Savedata::browser_storage(
                                                     std::string("purrholm_savedata_") + Version);
 }
 
-std::string Savedata::lock_file_path() {
-    return fw::user_data_dir(Vendor, Application) + "savedata_" + Version + ".lock";
+std::string Savedata::lock_file_path(const std::string& folder) {
+    return folder + "savedata_" + Version + ".lock";
 }
 
 Savedata::Savedata(std::unique_ptr<fw::SaveStorage> storage) : storage_(std::move(storage)) {}
 
-fw::SaveStorage& Savedata::storage() {
-    if (!storage_) storage_ = platform_storage();
-    return *storage_;
-}
-
 void Savedata::load() {
     try {
-        const auto text = storage().read();
+        const auto text = storage_->read();
         data_ = text ? parse_document(*text) : ordered_json::object();
         keep_stored_ = Keep::Nothing;
     } catch (const std::exception& e) {
-        std::cout << "Exception " << e.what() << std::endl;
+        fw::log_line(std::string("Exception ") + e.what());
         data_ = ordered_json::object();
         keep_stored_ = Keep::Unreadable;
     }
@@ -82,19 +64,19 @@ void Savedata::save() {
     try {
         const std::string text = text_format::json_text(data_);
         if (keep_stored_ != Keep::Nothing) set_aside_stored_copies();
-        storage().write(text);
+        storage_->write(text);
     } catch (const std::exception& e) {
-        std::cout << "Exception " << e.what() << std::endl;
+        fw::log_line(std::string("Exception ") + e.what());
     }
 }
 
 // The player's cat may still be recoverable from a copy we could not use: keep it rather than
 // let this save replace it. Throws, so that the save stops, when it cannot be kept.
 void Savedata::set_aside_stored_copies() {
-    const auto kept = storage().set_aside_stored();
+    const auto kept = storage_->set_aside_stored();
     const char* why = keep_stored_ == Keep::Unreadable ? "unreadable" : "unusable";
-    if (kept.read_copy) std::cout << "Kept " << why << " save as " << *kept.read_copy << std::endl;
-    if (kept.twin) std::cout << "Kept temporary save as " << *kept.twin << std::endl;
+    if (kept.read_copy) fw::log_line(std::string("Kept ") + why + " save as " + *kept.read_copy);
+    if (kept.twin) fw::log_line("Kept temporary save as " + *kept.twin);
     keep_stored_ = Keep::Nothing;
 }
 

@@ -17,19 +17,23 @@ class Savedata {
     // double no longer tells one frame from the next, which would stop the cat's time.
     static constexpr double StartTimeLimit = 253402300800.0;
 
-    // Storage is chosen at the first load: browser storage inside a browser, else a file in
-    // the user's data folder.
-    Savedata();
+    // Where the save lives: the data folder of this vendor and application, or the browser's
+    // storage. Which of the two is the platform's choice, made by the application shell.
+    static constexpr const char* Vendor = "Tovrane";
+    static constexpr const char* Application = "Purrholm";
+
+    // Nothing is read until the first access.
     explicit Savedata(std::unique_ptr<fw::SaveStorage> storage);
 
-    // The two storages under the game's own file name and key.
+    // The two storages under the game's own file name and key. The folder is asked for at the
+    // first load.
     static std::unique_ptr<fw::SaveStorage> file_storage(std::function<std::string()> folder);
     static std::unique_ptr<fw::SaveStorage> browser_storage(
         std::unique_ptr<fw::KeyValueStore> store);
 
-    // The file beside the save whose lock marks the save as in use by a running copy of the
-    // game. Throws std::exception when there is no data folder.
-    static std::string lock_file_path();
+    // The file beside the save in its folder whose lock marks the save as in use by a running
+    // copy of the game.
+    static std::string lock_file_path(const std::string& folder);
 
     void load();
     void save();
@@ -57,7 +61,6 @@ class Savedata {
     Keep keep_stored_ = Keep::Nothing;
 
     void ensure_loaded();
-    fw::SaveStorage& storage();
     void set_aside_stored_copies();
     const nlohmann::ordered_json* find(const char* key);
 };

@@ -16,9 +16,8 @@ public:
 
     // Every registered class's image paths, in registration order.
     static std::vector<std::string> image_files();
-    static std::size_t count() { return sprites().size(); }
-    // Empties the registry, for a second start-up in one process (tests).
-    static void clear() { sprites().clear(); }
+    // Empties the registry, for a second start-up in one process.
+    static void clear_for_tests() { sprites().clear(); }
 
 private:
     static std::vector<ImageFilesFn>& sprites();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <stdexcept>
 
+#include "platform/log.h"
 #include "text_format.h"
 
 namespace {
@@ -25,25 +25,9 @@ constexpr double PressCost = 0.05;
 constexpr double MinSleepHealth = 0.05;
 constexpr double LogInterval = 60.0;
 
-struct PressRule {
-    FurnitureKind press;
-    StateKind activity;
-    bool accepted_when_tired;
-};
-
-constexpr PressRule PressTable[] = {
-    {FurnitureKind::Caldron, StateKind::Synthesizing, false},
-    {FurnitureKind::Bookshelf, StateKind::Reading, false},
-    {FurnitureKind::Desk, StateKind::Idle, false},
-    {FurnitureKind::Sofa, StateKind::Sleeping, true},
-    {FurnitureKind::Broom, StateKind::Cleaning, true},
-};
-
-const PressRule* press_rule(FurnitureKind press) {
-    for (const auto& rule : PressTable) {
-        if (rule.press == press) return &rule;
-    }
-    return nullptr;
+// However tired, the cat can always be sent to bed or to sweep.
+bool accepted_when_tired(FurnitureKind press) {
+    return press == FurnitureKind::Sofa || press == FurnitureKind::Broom;
 }
 
 }  // namespace
@@ -67,7 +51,7 @@ void State::update(FurnitureKind action) {
     _keep_step_start_whole();
     _update_single(remaining, action, day_change);
 
-    if (has_day_change) std::cout << "Day changed." << std::endl;
+    if (has_day_change) fw::log_line("Day changed.");
     _log_progress();
     state_changed = items_changed || last_params->stt != curr_params.stt;
 }
@@ -77,17 +61,16 @@ double State::_span_to_replay() const {
     // The rules run forward only; a clock set back leaves nothing to replay.
     if (!(span >= 0.0)) return 0.0;
     if (span <= max_catch_up_) return span;
-    std::cout << "Catch-up cut short: " << text_format::shortest_real(span)
-              << " game seconds away, replaying " << text_format::shortest_real(max_catch_up_)
-              << std::endl;
+    fw::log_line("Catch-up cut short: " + text_format::shortest_real(span) +
+                 " game seconds away, replaying " + text_format::shortest_real(max_catch_up_));
     return max_catch_up_;
 }
 
 void State::_log_progress() {
     if (!(last_log_time + LogInterval < elapsed_time)) return;
     last_log_time = elapsed_time;
-    std::cout << "Elapsed time: " << text_format::fixed(elapsed_time / 3600, 3) << " h\n"
-              << params_str() << std::endl;
+    fw::log_line("Elapsed time: " + text_format::fixed(elapsed_time / 3600, 3) + " h\n" +
+                 params_str());
 }
 
 // Only the last step's start is seen outside, where the shell compares it with the end; earlier
@@ -140,10 +123,10 @@ void State::_run_activity(double dt, bool day_change) {
 }
 
 void State::_update_by_action(FurnitureKind action) {
-    const PressRule* rule = press_rule(action);
-    if (rule == nullptr) throw std::logic_error("press outside FurnitureKind");
-    if (last_.stm > StaminaLow || rule->accepted_when_tired) {
-        curr_params.stt = rule->activity;
+    const std::optional<StateKind> activity = activity_of(action);
+    if (!activity) throw std::logic_error("press outside FurnitureKind");
+    if (last_.stm > StaminaLow || accepted_when_tired(action)) {
+        curr_params.stt = *activity;
     } else {
         ignored = true;
     }
@@ -203,7 +186,6 @@ void State::_update_reading(double dt) {
 
 void State::_update_cleaning(double dt) {
     auto& items = curr_params.itm;
-    if (items.empty()) curr_params.stt = StateKind::Idle;
     curr_params.clt = last_.clt + dt;
     if (curr_params.clt >= SaleInterval && !items.empty()) {
         curr_params.clt = 0.0;

@@ -33,9 +33,9 @@ class State {
     bool has_day_change = false;
     bool ignored = false;
 
-    // Tests pass a shorter bound to watch it apply.
-    explicit State(World& world, double max_catch_up = MaxCatchUp)
-        : world_(world), max_catch_up_(max_catch_up) {}
+    explicit State(World& world) : world_(world) {}
+    // A shorter bound than MaxCatchUp, to watch the bound apply.
+    void set_max_catch_up_for_tests(double bound) { max_catch_up_ = bound; }
 
     void update(FurnitureKind action = FurnitureKind::Empty);
 
@@ -49,7 +49,7 @@ class State {
 
   private:
     World& world_;
-    double max_catch_up_;
+    double max_catch_up_ = MaxCatchUp;
     CareValues last_{};            // the values at the start of the running step
     double chaoticity_sum_ = 0.0;  // of curr_params.itm, kept up as items come and go
 

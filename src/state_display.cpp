@@ -20,8 +20,7 @@ bool ParamDiff::changed_recently() const {
     return owner.tic < changed_tic + StateDisplay::ChangeFlickerTics;
 }
 
-StateDisplay::StateDisplay()
-    : image(ImageSize.x, ImageSize.y), x0(World::ScreenSize.x - GraphSize.x - 5) {
+StateDisplay::StateDisplay() : image(ImageSize.x, ImageSize.y) {
     image.load(0, 0, File);
 }
 

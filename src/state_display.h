@@ -9,6 +9,7 @@
 #include "params.h"
 #include "platform/framework.h"
 #include "utilities.h"
+#include "world.h"
 
 class StateDisplay;
 
@@ -37,6 +38,10 @@ public:
     static constexpr long long IgnoredBlinkTics = 60;
     static constexpr long long IgnoredBlinkPeriod = 20;
     static constexpr double IconGap = 2;
+    // Where the stamina bar starts, and how far apart the bars are.
+    static constexpr double x0 = World::ScreenSize.x - GraphSize.x - 5;
+    static constexpr double y0 = 5;
+    static constexpr double y_diff = 16;
 
     StateDisplay();
 
@@ -51,9 +56,6 @@ public:
 
     long long tic = 0;
     fw::Image image;
-    double x0;
-    double y0 = 5;
-    double y_diff = 16;
     ParamDiff stamina{*this};
     ParamDiff health{*this};
     ParamDiff concentration{*this};

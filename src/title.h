@@ -14,6 +14,7 @@ public:
     static constexpr Vec2 Size = World::ScreenSize;
     static constexpr long long ShowTics = static_cast<long long>(World::Fps * 7.5);
     static constexpr TextOutline VersionOutline{{{0, -2}, {0, 2}, {-2, 0}, {2, 0}}};
+    static constexpr Vec2 ver_location{240, 202};
 
     explicit Title(World& world);
 
@@ -24,5 +25,4 @@ public:
     World& world;
     fw::Font font;
     std::string ver_str;
-    Vec2 ver_location{240, 202};
 };

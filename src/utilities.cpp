@@ -1,5 +1,7 @@
 #include "utilities.h"
 
+#include <cmath>
+
 void blt_center(double cx, double cy, const fw::Image& img, double u, double v, double w, double h,
                 int colkey, double rotate, double scale) {
     double x = cx - w / 2.0;

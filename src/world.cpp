@@ -1,7 +1,10 @@
 #include "world.h"
 
 #include <cmath>
-#include <iostream>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/wall_clock.h"
 
 World::World() : start_time(fw::wall_clock()) {}
 
@@ -11,7 +14,7 @@ void World::update() {
     // A clock set back gives a negative step; State, not the clock, decides what that replays.
     real_delta_time = now_elapsed - real_elapsed_time;
     if (day_changed(game_elapsed_time(), game_delta_time())) {
-        std::cout << "day changed " << tic << std::endl;
+        fw::log_line("day changed " + std::to_string(tic));
         day_change_tic = tic;
     }
     real_elapsed_time = now_elapsed;

@@ -3,7 +3,7 @@
 // new game day begins.
 #pragma once
 
-#include "utilities.h"
+#include "platform/geometry.h"
 
 class World {
   public:

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "game.h"
-#include "game_harness.h"
+#include "support/game_harness.h"
+#include "support/log_capture.h"
+#include "support/memory_store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-using game_test::count_lines;
 using nlohmann::ordered_json;
 
 constexpr double CaldronX = 150, CaldronY = 200;
@@ -29,11 +31,10 @@ TEST_F(AppTest, RegistersTheTwelveScannedImagesInOrder) {
 
 TEST_F(AppTest, FirstStartWritesTheDocumentOnceWithoutStateParams) {
     const double started = game.clock.now;
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     App& app = game.start();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(count_lines(out, "load:"), 1);
-    EXPECT_EQ(count_lines(out, "save:"), 1);
+    EXPECT_EQ(logged.count_starting("load:"), 1);
+    EXPECT_EQ(logged.count_starting("save:"), 1);
     const ordered_json doc = game.read_save();
     std::vector<std::string> keys;
     for (const auto& item : doc.items()) keys.push_back(item.key());
@@ -49,12 +50,27 @@ TEST_F(AppTest, FirstStartWritesTheDocumentOnceWithoutStateParams) {
     EXPECT_EQ(game.read_save()["state_params"]["stt"], 1);
 }
 
+// Where the platform has a key-value store, as a browser has, the save goes there and into no
+// file; a first start reports the empty store once for each access, as the browser does.
+TEST_F(AppTest, SaveGoesToTheKeyValueStoreWhereThePlatformHasOne) {
+    const auto store = std::make_shared<MemoryStore::Contents>();
+    game.backend->set_key_value_store(std::make_unique<MemoryStore>(store));
+    LogCapture logged;
+    App& app = game.start();
+    EXPECT_EQ(logged.count_starting("load:"), 0);
+    EXPECT_EQ(logged.count_starting("Exception "), 2);
+    EXPECT_EQ(store->set_calls,
+              (std::vector<std::string>{"purrholm_savedata_0_tmp", "purrholm_savedata_0"}));
+    const ordered_json doc = ordered_json::parse(store->items.at("purrholm_savedata_0"));
+    EXPECT_EQ(doc["start_time"].get<double>(), app.world.start_time);
+    EXPECT_FALSE(std::filesystem::exists(game.save_path()));
+}
+
 TEST_F(AppTest, StoredStartTimeOfZeroIsAFirstStart) {
     game.write_save({{"start_time", 0}, {"elapsed_time", 5}});
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     App& app = game.start();
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(count_lines(out, "save:"), 1);
+    EXPECT_EQ(logged.count_starting("save:"), 1);
     EXPECT_EQ(game.read_save()["start_time"].get<double>(), app.world.start_time);
     EXPECT_EQ(game.read_save()["elapsed_time"], 0);
 }
@@ -86,9 +102,9 @@ TEST(AppUnrestorableSaveTest, IsKeptAsideAndNothingOfItReturns) {
         const std::string text =
             start ? std::string("{\"start_time\": ") + start + ", " + rest : "{" + rest;
         game.write_save_text(text);
-        testing::internal::CaptureStdout();
+        LogCapture logged;
         App& app = game.start();
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = logged.take();
         const std::string kept = game.save_path() + ".corrupt-1712000000";
         EXPECT_NE(out.find("Kept unusable save as " + kept + "\nsave:"), std::string::npos) << out;
         EXPECT_EQ(game.read_text(kept), text);
@@ -115,24 +131,22 @@ TEST_F(AppTest, RefusedPressStillSaves) {
     game.write_restorable_save({{"stm", 0.15}}, 100);
     App& app = game.start();
     game.frames(5);
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     game.mouse_down(CaldronX, CaldronY);
     game.frame();
-    const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(app.state.ignored);
     EXPECT_EQ(app.state.curr_kind(), StateKind::Idle);
-    EXPECT_EQ(count_lines(out, "save:"), 1);
+    EXPECT_EQ(logged.count_starting("save:"), 1);
     EXPECT_EQ(game.read_save()["state_params"]["act"], value_of(FurnitureKind::Caldron));
 }
 
 TEST_F(AppTest, HeldButtonSavesOnce) {
     game.start();
     game.frames(3);
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     game.mouse_down(CaldronX, CaldronY);
     game.frames(30);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(count_lines(out, "save:"), 1);
+    EXPECT_EQ(logged.count_starting("save:"), 1);
 }
 
 TEST_F(AppTest, ChimePlaysOncePerRestartOfTheCloseUp) {
@@ -153,19 +167,17 @@ TEST_F(AppTest, ChimePlaysOncePerRestartOfTheCloseUp) {
 TEST_F(AppTest, RestorePutsTheCatOnItsSpotAndReplaysTheAbsenceInFrameOne) {
     ordered_json params = {{"stt", value_of(StateKind::Reading)}, {"rdt", 100.0}};
     game.write_restorable_save(params, 1000, 100);
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     App& app = game.start();
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(count_lines(out, "save:"), 0);
+    EXPECT_EQ(logged.count_starting("save:"), 0);
     EXPECT_EQ(app.cat_body.location, Furniture::cat_location(FurnitureKind::Bookshelf));
 
-    testing::internal::CaptureStdout();
+    logged.clear();
     game.frame();
-    out = testing::internal::GetCapturedStdout();
     // 100 real seconds and one frame: 1200.4 game seconds, run as 600, 600 and 0.4.
     EXPECT_NEAR(app.world.real_delta_time, 100 + game_test::GameHarness::FrameSeconds, 1e-6);
     EXPECT_NEAR(app.state.curr_params.rdt, 100 + 1200.4, 1e-6);
-    EXPECT_EQ(count_lines(out, "Elapsed time: "), 1);
+    EXPECT_EQ(logged.count_starting("Elapsed time: "), 1);
     EXPECT_EQ(app.cat_body.location, Furniture::cat_location(FurnitureKind::Bookshelf));
     EXPECT_TRUE(app.cat_body.sprite_index_sleep_read.has_value());
 }
@@ -227,7 +239,7 @@ TEST_F(AppTest, PressDuringTheTitleCardTakesEffect) {
 }
 
 TEST_F(AppTest, MissingImageIsAnAssetErrorNamingTheFile) {
-    game_test::TempDir empty;
+    TempDir empty;
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(empty.path());
     try {

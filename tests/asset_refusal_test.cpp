@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "framework_fixture.h"
 #include "platform/png_reader.h"
+#include "support/framework_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "furniture.h"
-#include "game_test_support.h"
+#include "support/headless_game.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "game.h"
-#include "game_test_support.h"
+#include "support/headless_game.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ protected:
 };
 
 TEST_F(CatFaceTest, NewGameLogsTheFirstKindAndShowsAstonishedThenIdle) {
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     EXPECT_TRUE(face->update(FaceKind::Idle, FurnitureKind::Empty));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FaceKind.Idle\nFaceKind changed to Idle\n");
+    EXPECT_EQ(logged.take(), "FaceKind.Idle\nFaceKind changed to Idle\n");
     EXPECT_EQ(face->visible_face(), FaceKind::Astonished);
     run_until(29, FaceKind::Idle);
     EXPECT_EQ(face->visible_face(), FaceKind::Astonished);
@@ -38,9 +39,9 @@ TEST_F(CatFaceTest, NewGameLogsTheFirstKindAndShowsAstonishedThenIdle) {
 }
 
 TEST_F(CatFaceTest, RestoredSleeperIsSilentAndShowsOnlyTheStartUpAstonishment) {
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     EXPECT_FALSE(face->update(std::nullopt, FurnitureKind::Empty));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(logged.take(), "");
     run_until(29, std::nullopt);
     EXPECT_EQ(face->visible_face(), FaceKind::Astonished);
     run_until(30, std::nullopt);
@@ -49,9 +50,9 @@ TEST_F(CatFaceTest, RestoredSleeperIsSilentAndShowsOnlyTheStartUpAstonishment) {
 
 TEST_F(CatFaceTest, FallingAsleepLogsNoneAndRestartsWithNothingToDraw) {
     run_until(200, FaceKind::Idle);
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     EXPECT_TRUE(face->update(std::nullopt, FurnitureKind::Empty));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "None\nFaceKind changed to None\n");
+    EXPECT_EQ(logged.take(), "None\nFaceKind changed to None\n");
     EXPECT_FALSE(face->visible_face().has_value());
     EXPECT_TRUE(face->update(FaceKind::Idle, FurnitureKind::Empty));  // waking up
     EXPECT_EQ(face->visible_face(), FaceKind::Idle);
@@ -59,9 +60,9 @@ TEST_F(CatFaceTest, FallingAsleepLogsNoneAndRestartsWithNothingToDraw) {
 
 TEST_F(CatFaceTest, PressRestartsTheCloseUpOnceEvenWithAChangeOfKind) {
     run_until(300, FaceKind::Idle);
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     EXPECT_TRUE(face->update(FaceKind::Idle, FurnitureKind::Desk));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // same kind: nothing to log
+    EXPECT_EQ(logged.take(), "");  // same kind: nothing to log
     run_until(400, FaceKind::Idle);
     EXPECT_TRUE(face->update(FaceKind::Smile, FurnitureKind::Caldron));  // tic 401
     EXPECT_FALSE(face->update(FaceKind::Smile, FurnitureKind::Empty));

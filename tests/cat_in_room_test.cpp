@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "furniture.h"
-#include "game_harness.h"
 #include "platform/pixel_snap.h"
+#include "support/game_harness.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -68,10 +69,9 @@ public:
         ordered_json items = ordered_json::array();
         for (double q : {0.11, 0.52, 0.93, 0.34, 0.75, 0.2, 0.66}) items.push_back({1, q});
         game.write_restorable_save({{"stt", 0}, {"stm", 1.0}, {"itm", items}}, 600);
-        testing::internal::CaptureStdout();
+        LogCapture logged;
         app = &game.start();
         game.run_until_tic(Title::ShowTics + 1);
-        testing::internal::GetCapturedStdout();
     }
 
     void put_at(StateKind kind) { app->cat_body.set_location(kind); }

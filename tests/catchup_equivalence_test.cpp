@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 #include <random>
-#include <sstream>
 #include <string>
 
-#include "care_fixtures.h"
 #include "state.h"
+#include "support/fake_clock.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -48,23 +47,7 @@ class ReferenceStepper {
         if (day_change) {
             sleeping(21600);
         } else {
-            switch (last.stt) {
-                case StateKind::Idle:
-                    idle(dt);
-                    break;
-                case StateKind::Synthesizing:
-                    mixing(dt);
-                    break;
-                case StateKind::Sleeping:
-                    sleeping(dt);
-                    break;
-                case StateKind::Reading:
-                    reading(dt);
-                    break;
-                case StateKind::Cleaning:
-                    cleaning(dt);
-                    break;
-            }
+            (this->*activity_rule(last.stt))(dt);
         }
         if (press == FurnitureKind::Empty) {
             curr.ext = last.ext + dt;
@@ -79,19 +62,20 @@ class ReferenceStepper {
         if (last.stm < 0.1 && curr.stt != StateKind::Cleaning) curr.stt = StateKind::Sleeping;
         concentration(dt, press);
     }
+    using Rule = void (ReferenceStepper::*)(double dt);
+    static Rule activity_rule(StateKind activity) {
+        // By the activity's value: Idle, Synthesizing, Sleeping, Reading, Cleaning.
+        const Rule rules[] = {&ReferenceStepper::idle, &ReferenceStepper::mixing,
+                              &ReferenceStepper::sleeping, &ReferenceStepper::reading,
+                              &ReferenceStepper::cleaning};
+        return rules[static_cast<int>(activity)];
+    }
     static StateKind pressed_activity(FurnitureKind press) {
-        switch (press) {
-            case FurnitureKind::Caldron:
-                return StateKind::Synthesizing;
-            case FurnitureKind::Bookshelf:
-                return StateKind::Reading;
-            case FurnitureKind::Sofa:
-                return StateKind::Sleeping;
-            case FurnitureKind::Broom:
-                return StateKind::Cleaning;
-            default:
-                return StateKind::Idle;
-        }
+        // By the press's value: Empty (none), Sofa, Bookshelf, Caldron, Broom, Desk.
+        const StateKind activities[] = {StateKind::Idle,     StateKind::Sleeping,
+                                        StateKind::Reading,  StateKind::Synthesizing,
+                                        StateKind::Cleaning, StateKind::Idle};
+        return activities[static_cast<int>(press)];
     }
     void idle(double dt) {
         curr.idt = last.idt + dt;
@@ -247,14 +231,13 @@ class RandomCare {
 // Qualities drawn the same way in both runs: a fresh sequence from the same seed.
 void draw_qualities_from(std::uint64_t seed) {
     auto rng = std::make_shared<std::mt19937_64>(seed);
-    Item::set_quality_source([rng](double low, double high) {
+    Item::set_quality_source_for_tests([rng](double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(*rng);
     });
 }
 
 TEST(CatchUpEquivalence, EveryBitMatchesThePlainRules) {
-    std::ostringstream quiet;
-    auto* const previous = std::cout.rdbuf(quiet.rdbuf());
+    LogCapture quiet;
     FakeClock clock(StartTime);
     RandomCare random(20240917);
     constexpr int Cases = 4000, FramesPerCase = 3;
@@ -264,7 +247,6 @@ TEST(CatchUpEquivalence, EveryBitMatchesThePlainRules) {
         World world;
         world.start_time = StartTime;
         State state(world);
-        state.last_log_time = 1e18;  // the progress block is text, not state
         state.curr_params = start;
         ReferenceStepper reference;
         reference.curr = start;
@@ -287,12 +269,11 @@ TEST(CatchUpEquivalence, EveryBitMatchesThePlainRules) {
             EXPECT_EQ(state.ignored, reference.ignored);
             EXPECT_EQ(state.state_changed, reference.state_changed());
             if (HasFailure()) break;
-            quiet.str("");
+            quiet.clear();
         }
         if (HasFailure()) break;
     }
-    std::cout.rdbuf(previous);
-    Item::set_quality_source(nullptr);
+    Item::set_quality_source_for_tests(nullptr);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game_test_support.h"
 #include "sprite.h"
+#include "support/headless_game.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -43,7 +45,7 @@ protected:
 
     std::size_t defaults() const { return fw::default_palette().size(); }
 
-    game_test::TempDir dir;
+    TempDir dir;
 };
 
 TEST_F(ColorPaletteTest, NamedColoursFollowTheDefaults) {
@@ -68,9 +70,9 @@ TEST_F(ColorPaletteTest, ColoursAreDedupedAcrossImagesAndAlphaIsDropped) {
 TEST_F(ColorPaletteTest, DefaultAndNamedColoursFoundInImagesAreAppendedAgain) {
     const Rgba first_default = (fw::default_palette()[0] << 8) | 0xFF;
     const std::string a = png("a.png", {first_default, 0x2CE8F5FF});
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     const ColorPalette palette({a});
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = logged.take();
     const std::size_t count = defaults() + 15 + 2;
     EXPECT_EQ(palette.colors().size(), count);
     EXPECT_EQ(out, "ColorPalette color count:  " + std::to_string(count) + "\n");
@@ -142,7 +144,7 @@ TEST(SpriteTest, RegisteredClassesListTheirImagesInOrder) {
     Sprite::register_class<First>();
     Sprite::register_class<Second>();
     EXPECT_EQ(Sprite::image_files(), (std::vector<std::string>{"a.png", "b.png", "c.png"}));
-    Sprite::clear();
+    Sprite::clear_for_tests();
 }
 
 }  // namespace

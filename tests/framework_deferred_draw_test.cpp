@@ -5,9 +5,9 @@
 #include <fstream>
 #include <memory>
 
-#include "framework_fixture.h"
 #include "platform/framework_state.h"
 #include "platform/png_writer.h"
+#include "support/framework_fixture.h"
 
 namespace {
 

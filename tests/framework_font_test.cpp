@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "framework_fixture.h"
+#include "support/framework_fixture.h"
 
 namespace {
 

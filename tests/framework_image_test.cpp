@@ -4,8 +4,8 @@
 #include <iterator>
 #include <optional>
 
-#include "framework_fixture.h"
 #include "platform/png_reader.h"
+#include "support/framework_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "framework_fixture.h"
+#include "support/framework_fixture.h"
 
 namespace {
 

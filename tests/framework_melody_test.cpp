@@ -1,8 +1,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "framework_fixture.h"
 #include "platform/mml.h"
+#include "support/framework_fixture.h"
 
 namespace {
 

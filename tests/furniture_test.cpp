@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game_test_support.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(FurnitureTest, CatSpots) {
 
 class OutlineTest : public ::testing::Test {
 protected:
-    void SetUp() override { Furniture::reset_record(); }
+    void SetUp() override { Furniture::reset_record_for_tests(); }
 
     // Runs frames up to and including `last`, feeding the given cursor and press per frame, and
     // returns the frames in [from, last] in which `piece` showed its outline.

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game_harness.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/png_reader.h"
+#include "support/game_harness.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -47,9 +48,6 @@ void expect_golden(const std::string& name) {
 
 class GoldenTest : public ::testing::Test {
 protected:
-    void SetUp() override { testing::internal::CaptureStdout(); }
-    void TearDown() override { testing::internal::GetCapturedStdout(); }
-
     // Runs to each listed tic and compares the frame drawn there.
     void capture(const std::map<long long, std::string>& shots,
                  const std::function<void(long long tic)>& script = {}) {
@@ -62,6 +60,7 @@ protected:
         }
     }
 
+    LogCapture quiet;
     game_test::GameHarness game;
 };
 

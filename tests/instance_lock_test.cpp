@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "care_fixtures.h"
+#include "support/temp_dir.h"
 
 namespace {
 

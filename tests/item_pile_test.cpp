@@ -5,18 +5,18 @@
 #include <memory>
 #include <vector>
 
-#include "game_test_support.h"
+#include "support/headless_game.h"
+#include "support/log_capture.h"
 
 namespace {
 
 class ItemPileTest : public ::testing::Test {
 protected:
+    LogCapture quiet;  // item creation logs a line
     void SetUp() override {
         game_test::install_headless();
         pile = std::make_unique<ItemPile>();
-        testing::internal::CaptureStdout();  // item creation logs a line
     }
-    void TearDown() override { testing::internal::GetCapturedStdout(); }
 
     static Item item(double quality, ItemKind kind = ItemKind::Neutralizer) {
         return Item::of_raw_quality(kind, quality);

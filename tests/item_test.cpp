@@ -5,12 +5,9 @@
 #include <set>
 #include <utility>
 
-#include "care_fixtures.h"
+#include "support/log_capture.h"
 
 namespace {
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 TEST(ItemKind, SharesTheEnumerationVocabulary) {
     EXPECT_EQ(printable(ItemKind::Neutralizer), "ItemKind.Neutralizer");
@@ -27,12 +24,12 @@ TEST(ItemKind, SharesTheEnumerationVocabulary) {
 class RangeSpy {
   public:
     RangeSpy() {
-        Item::set_quality_source([this](double low, double high) {
+        Item::set_quality_source_for_tests([this](double low, double high) {
             range = {low, high};
             return low;
         });
     }
-    ~RangeSpy() { Item::set_quality_source(nullptr); }
+    ~RangeSpy() { Item::set_quality_source_for_tests(nullptr); }
     std::pair<double, double> range;
 };
 
@@ -50,9 +47,9 @@ TEST(Item, CreationLogsRequestAndDrawsFromClampedRange) {
     };
     RangeSpy spy;
     for (const auto& c : cases) {
-        CaptureStdout();
+        LogCapture logged;
         const Item item(ItemKind::Neutralizer, c.request);
-        EXPECT_EQ(GetCapturedStdout(), c.line);
+        EXPECT_EQ(logged.take(), c.line);
         EXPECT_DOUBLE_EQ(spy.range.first, c.low);
         EXPECT_DOUBLE_EQ(spy.range.second, c.high);
         EXPECT_DOUBLE_EQ(item.quality(), c.low);
@@ -61,31 +58,29 @@ TEST(Item, CreationLogsRequestAndDrawsFromClampedRange) {
 
 TEST(Item, EntropyDrawsStayInRangeAndDiffer) {
     std::set<double> seen;
-    CaptureStdout();
+    LogCapture logged;
     for (int i = 0; i < 200; ++i) {
         const Item item(ItemKind::Neutralizer, 0.6);
         ASSERT_GE(item.quality(), 0.3);
         ASSERT_LE(item.quality(), 0.6);
         seen.insert(item.quality());
     }
-    GetCapturedStdout();
     EXPECT_GT(seen.size(), 190u);
 }
 
 TEST(Item, RebuiltItemKeepsStoredQualityExactly) {
-    CaptureStdout();
+    LogCapture logged;
     const Item item = Item::of_raw_quality(ItemKind::Bomb, 0.004);
-    EXPECT_EQ(GetCapturedStdout(), "Creating item of quality 0.004\n");
+    EXPECT_EQ(logged.take(), "Creating item of quality 0.004\n");
     EXPECT_EQ(item.quality(), 0.004);
     EXPECT_EQ(item.kind(), ItemKind::Bomb);
 }
 
 TEST(Item, PilePositionDependsOnQualityAlone) {
-    CaptureStdout();
+    LogCapture logged;
     const Item a = Item::of_raw_quality(ItemKind::Neutralizer, 0.5);
     const Item b = Item::of_raw_quality(ItemKind::Bomb, 0.5);
     const Item c = Item::of_raw_quality(ItemKind::Neutralizer, 0.51);
-    GetCapturedStdout();
     EXPECT_EQ(a.x(), b.x());
     EXPECT_EQ(a.y(), b.y());
     EXPECT_NE(a.x(), c.x());
@@ -98,7 +93,7 @@ TEST(Item, PilePositionDependsOnQualityAlone) {
 }
 
 TEST(Item, PilePositionsAreUniformFractions) {
-    CaptureStdout();
+    LogCapture logged;
     int low_half = 0;
     for (int i = 0; i < 1000; ++i) {
         const Item item = Item::of_raw_quality(ItemKind::Neutralizer, i / 1000.0);
@@ -108,7 +103,6 @@ TEST(Item, PilePositionsAreUniformFractions) {
         ASSERT_LT(item.y(), 1.0);
         low_half += item.x() < 0.5;
     }
-    GetCapturedStdout();
     EXPECT_GT(low_half, 430);
     EXPECT_LT(low_half, 570);
 }
@@ -129,7 +123,7 @@ TEST(Item, ValueAndDisorderByKind) {
         {ItemKind::Bomb, 0.375, 7.5, 0.125, 38, "(ItemKind.Bomb, 0.38)"},
         {ItemKind::Neutralizer, 1.0, 10.0, 0.0, 100, "(ItemKind.Neutralizer, 1.0)"},
     };
-    CaptureStdout();
+    LogCapture logged;
     for (const auto& c : cases) {
         const Item item = Item::of_raw_quality(c.kind, c.quality);
         EXPECT_DOUBLE_EQ(item.price(), c.price);
@@ -137,7 +131,6 @@ TEST(Item, ValueAndDisorderByKind) {
         EXPECT_EQ(item.int_quality(), c.hundredths);
         EXPECT_EQ(item.str(), c.text);
     }
-    GetCapturedStdout();
 }
 
 }  // namespace

@@ -2,27 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "care_fixtures.h"
+#include "support/log_capture.h"
 #include "text_format.h"
 
 namespace {
 
 using nlohmann::ordered_json;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 Item stored(ItemKind kind, double quality) {
-    CaptureStdout();
+    LogCapture logged;
     Item item = Item::of_raw_quality(kind, quality);
-    GetCapturedStdout();
     return item;
 }
 
 // Loads quietly; returns what loading printed.
 std::string load_into(Params& params, const std::optional<ordered_json>& object) {
-    CaptureStdout();
+    LogCapture logged;
     params.load(object);
-    return GetCapturedStdout();
+    return logged.take();
 }
 
 TEST(Params, ResetRecordPrintsAndWritesExactly) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework_fixture.h"
+#include "support/framework_fixture.h"
 
 namespace {
 

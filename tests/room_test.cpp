@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game_test_support.h"
+#include "support/headless_game.h"
 
 namespace {
 

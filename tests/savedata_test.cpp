@@ -8,28 +8,18 @@
 #include <functional>
 #include <string>
 
-#include "care_fixtures.h"
 #include "params.h"
+#include "support/fake_clock.h"
+#include "support/log_capture.h"
+#include "support/memory_store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 constexpr double Now = 1712000001.25;
-
-int count_lines_starting(const std::string& text, const std::string& prefix) {
-    int n = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        if (text.compare(at, prefix.size(), prefix) == 0) ++n;
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    return n;
-}
 
 bool is_ascii(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c > 0 && c < 0x7f; });
@@ -41,6 +31,7 @@ class FileSavedataTest : public testing::Test {
   protected:
     FakeClock clock{Now};
     TempDir dir;
+    LogCapture logged;
     std::string main_path = dir.file("savedata_0");
 
     Savedata make() {
@@ -52,22 +43,22 @@ class FileSavedataTest : public testing::Test {
 
 TEST_F(FileSavedataTest, NoStoredFilesGiveEmptyDocumentQuietly) {
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     EXPECT_EQ(savedata.start_time(), std::nullopt);
     EXPECT_EQ(savedata.elapsed_time(), 0.0);
     EXPECT_EQ(savedata.state_params(), std::nullopt);
-    EXPECT_EQ(GetCapturedStdout(), load_line());
+    EXPECT_EQ(logged.take(), load_line());
     EXPECT_TRUE(savedata.data().empty());
 }
 
 TEST_F(FileSavedataTest, FirstStartWritesOneAsciiLine) {
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     ASSERT_EQ(savedata.start_time(), std::nullopt);
     savedata.set_start_time(1712000000.5);
     savedata.set_elapsed_time(0);
     savedata.save();
-    EXPECT_EQ(GetCapturedStdout(), load_line() + save_line());
+    EXPECT_EQ(logged.take(), load_line() + save_line());
     EXPECT_EQ(dir.read("savedata_0"),
               R"({"start_time": 1712000000.5, "elapsed_time": 0, "saved_time": 1712000001.25})");
     EXPECT_EQ(dir.read("savedata_0_tmp"), std::nullopt);
@@ -77,7 +68,7 @@ TEST_F(FileSavedataTest, LaterSavesAppendStateParamsAndRestampSavedTime) {
     dir.write("savedata_0",
               R"({"start_time": 1712000000.5, "elapsed_time": 0, "saved_time": 1712000001.25})");
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     EXPECT_EQ(savedata.start_time(), 1712000000.5);
     savedata.set_state_params(Params().dict());
     savedata.set_elapsed_time(3600.5);
@@ -85,7 +76,7 @@ TEST_F(FileSavedataTest, LaterSavesAppendStateParamsAndRestampSavedTime) {
     savedata.save();
     clock.set(Now + 3600);
     savedata.save();
-    const std::string out = GetCapturedStdout();
+    const std::string out = logged.text();
     EXPECT_EQ(out, load_line() + save_line() + save_line());
     const std::string text = *dir.read("savedata_0");
     EXPECT_EQ(
@@ -100,10 +91,9 @@ TEST_F(FileSavedataTest, StoredKeyOrderAndUnknownKeysSurviveASave) {
     dir.write("savedata_0",
               "{\"saved_time\": 1.0, \"extra\": \"caf\xc3\xa9\", \"start_time\": 2.0}\n");
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     savedata.set_elapsed_time(5.0);
     savedata.save();
-    GetCapturedStdout();
     const std::string text = *dir.read("savedata_0");
     EXPECT_EQ(
         text,
@@ -126,22 +116,22 @@ TEST_F(FileSavedataTest, WhichFileIsRead) {
         if (c.main) folder.write("savedata_0", c.main);
         if (c.tmp) folder.write("savedata_0_tmp", c.tmp);
         Savedata savedata(Savedata::file_storage([&] { return folder.folder(); }));
-        CaptureStdout();
+        logged.clear();
         EXPECT_EQ(savedata.start_time(), c.start);
-        EXPECT_EQ(count_lines_starting(GetCapturedStdout(), "Exception "), 0);
+        EXPECT_EQ(logged.count_starting("Exception "), 0);
     }
 }
 
 TEST_F(FileSavedataTest, EmptyObjectReloadsAtEveryAccessAndLogsLoadOnce) {
     dir.write("savedata_0", "{}");
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     EXPECT_EQ(savedata.start_time(), std::nullopt);
     dir.write("savedata_0", R"({"start_time": 5.5})");
     EXPECT_EQ(savedata.start_time(), 5.5);
     dir.write("savedata_0", R"({"start_time": 6.5})");
     EXPECT_EQ(savedata.start_time(), 5.5);  // no reload once the document holds a key
-    EXPECT_EQ(GetCapturedStdout(), load_line());
+    EXPECT_EQ(logged.take(), load_line());
 }
 
 TEST_F(FileSavedataTest, UnusableValuesReadAsAbsent) {
@@ -158,11 +148,11 @@ TEST_F(FileSavedataTest, UnusableValuesReadAsAbsent) {
         SCOPED_TRACE(document);
         dir.write("savedata_0", document);
         Savedata savedata = make();
-        CaptureStdout();
+        logged.clear();
         EXPECT_EQ(savedata.start_time(), std::nullopt);
         EXPECT_EQ(savedata.elapsed_time(), 0.0);
         EXPECT_EQ(savedata.state_params(), std::nullopt);
-        EXPECT_EQ(count_lines_starting(GetCapturedStdout(), "Exception "), 0);
+        EXPECT_EQ(logged.count_starting("Exception "), 0);
     }
 }
 
@@ -170,11 +160,10 @@ TEST_F(FileSavedataTest, UsableValuesReadBack) {
     dir.write("savedata_0",
               R"({"start_time": 1712000000, "elapsed_time": 12.5, "state_params": {"stm": 0.5}})");
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     EXPECT_EQ(savedata.start_time(), 1712000000.0);
     EXPECT_EQ(savedata.elapsed_time(), 12.5);
     EXPECT_EQ(savedata.state_params(), ordered_json::parse(R"({"stm": 0.5})"));
-    GetCapturedStdout();
 }
 
 TEST_F(FileSavedataTest, StartTimesFrom1970ToTheYear9999Count) {
@@ -182,9 +171,8 @@ TEST_F(FileSavedataTest, StartTimesFrom1970ToTheYear9999Count) {
         SCOPED_TRACE(start);
         dir.write("savedata_0", ordered_json{{"start_time", start}}.dump());
         Savedata savedata = make();
-        CaptureStdout();
+        logged.clear();
         EXPECT_EQ(savedata.start_time(), start);
-        GetCapturedStdout();
     }
 }
 
@@ -200,9 +188,8 @@ TEST_F(FileSavedataTest, ElapsedTimeReadsBackAsStoredAlsoWhenNegative) {
         dir.write("savedata_0",
                   std::string(R"({"start_time": 1712000000, "elapsed_time": )") + c.stored + "}");
         Savedata savedata = make();
-        CaptureStdout();
+        logged.clear();
         EXPECT_EQ(savedata.elapsed_time(), c.expected);
-        GetCapturedStdout();
     }
 }
 
@@ -226,14 +213,14 @@ TEST_F(FileSavedataTest, UnreadableMainAndItsTemporaryTwinAreKeptBeforeFirstStar
         const std::string twin = R"({"start_time": 9.5, "state_params": {"mny": 5.0}})";
         folder.write("savedata_0_tmp", twin);  // not read: there is a main file
         Savedata savedata(Savedata::file_storage([&] { return folder.folder(); }));
-        CaptureStdout();
+        logged.clear();
         EXPECT_EQ(savedata.start_time(), std::nullopt);
         savedata.set_start_time(Now);
         savedata.set_elapsed_time(0);
         savedata.save();
-        const std::string out = GetCapturedStdout();
+        const std::string out = logged.text();
         const std::string kept = folder.file("savedata_0.corrupt-1712000001");
-        EXPECT_EQ(count_lines_starting(out, "Exception "), 2);
+        EXPECT_EQ(logged.count_starting("Exception "), 2);
         EXPECT_NE(out.find("Kept unreadable save as " + kept + "\nKept temporary save as " + kept +
                            "-2\nsave:"),
                   std::string::npos)
@@ -249,11 +236,11 @@ TEST_F(FileSavedataTest, OversizedFileIsNotReadIntoMemory) {
         "{\"pad\": \"" + std::string(fw::FileSaveStorage::MaxFileSize, 'x') + "\"}";
     dir.write("savedata_0", huge);
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     EXPECT_EQ(savedata.start_time(), std::nullopt);
     savedata.set_start_time(Now);
     savedata.save();
-    const std::string out = GetCapturedStdout();
+    const std::string out = logged.text();
     EXPECT_NE(out.find("Exception save file too large: " + main_path), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(dir.file("savedata_0.corrupt-1712000001")), huge.size());
 }
@@ -262,10 +249,10 @@ TEST_F(FileSavedataTest, UnreadableTmpIsKeptWhenItWasTheOnlyCopy) {
     dir.write("savedata_0_tmp", "{\"start_time\": ");
     dir.write("savedata_0.corrupt-1712000001", "an older one");
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     savedata.set_start_time(Now);
     savedata.save();
-    const std::string out = GetCapturedStdout();
+    const std::string out = logged.text();
     EXPECT_NE(out.find("Kept unreadable save as " + dir.file("savedata_0.corrupt-1712000001-2")),
               std::string::npos);
     EXPECT_EQ(dir.read("savedata_0.corrupt-1712000001-2"), "{\"start_time\": ");
@@ -274,13 +261,13 @@ TEST_F(FileSavedataTest, UnreadableTmpIsKeptWhenItWasTheOnlyCopy) {
 
 TEST_F(FileSavedataTest, FailedSaveReportsAfterSaveLineAndKeepsDocument) {
     Savedata savedata(Savedata::file_storage([this] { return dir.folder() + "missing/"; }));
-    CaptureStdout();
+    logged.clear();
     savedata.set_start_time(5.0);
     savedata.save();
-    const std::string out = GetCapturedStdout();
+    const std::string out = logged.text();
     const std::string path = dir.folder() + "missing/savedata_0";
     EXPECT_EQ(out.substr(0, out.find("Exception ")), "load:" + path + "\nsave:" + path + "\n");
-    EXPECT_EQ(count_lines_starting(out, "Exception "), 1);
+    EXPECT_EQ(logged.count_starting("Exception "), 1);
     EXPECT_EQ(savedata.data()["start_time"], 5.0);
     EXPECT_EQ(savedata.data()["saved_time"], Now);
 }
@@ -325,24 +312,22 @@ TEST_F(FileSavedataTest, WhateverStandsAtTheTemporaryNameIsReplaced) {
         fs::create_directory(folder.file("sub"));
         c.put(folder);
         Savedata savedata(Savedata::file_storage([&] { return folder.folder(); }));
-        CaptureStdout();
+        logged.clear();
         ASSERT_EQ(savedata.start_time(), 1712000000.5);
         savedata.set_elapsed_time(4.0);
         savedata.save();
-        const std::string out = GetCapturedStdout();
+        const std::string out = logged.text();
         EXPECT_EQ(folder.read("other"), "someone else's file");
         EXPECT_TRUE(fs::is_empty(folder.file("sub")));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.file("savedata_0"))));
         const std::string main_text = folder.read("savedata_0").value_or("");
         if (c.saves) {
-            EXPECT_EQ(count_lines_starting(out, "Exception "), 0) << out;
+            EXPECT_EQ(logged.count_starting("Exception "), 0) << out;
             EXPECT_NE(main_text.find(R"("elapsed_time": 4.0)"), std::string::npos) << main_text;
             EXPECT_FALSE(fs::exists(fs::symlink_status(folder.file("savedata_0_tmp"))));
         } else {
-            EXPECT_EQ(count_lines_starting(
-                          out, "Exception cannot create " + folder.file("savedata_0_tmp")),
-                      1)
-                << out;
+            const std::string refused = "Exception cannot create " + folder.file("savedata_0_tmp");
+            EXPECT_EQ(logged.count_starting(refused), 1) << out;
             EXPECT_EQ(main_text, stored);
             EXPECT_EQ(savedata.data()["elapsed_time"], 4.0);
         }
@@ -352,11 +337,11 @@ TEST_F(FileSavedataTest, WhateverStandsAtTheTemporaryNameIsReplaced) {
 TEST_F(FileSavedataTest, FolderLookupFailureIsReportedAtEachAccess) {
     Savedata savedata(Savedata::file_storage(
         []() -> std::string { throw std::runtime_error("no home folder"); }));
-    CaptureStdout();
+    logged.clear();
     EXPECT_EQ(savedata.start_time(), std::nullopt);
     savedata.set_start_time(5.0);
     savedata.save();
-    EXPECT_EQ(GetCapturedStdout(),
+    EXPECT_EQ(logged.take(),
               "Exception no home folder\nException no home folder\nException no home folder\n");
 }
 
@@ -403,6 +388,7 @@ TEST(Savedata, LoadsLazilyAndOnlyWhileEmpty) {
 class BrowserSavedataTest : public testing::Test {
   protected:
     FakeClock clock{Now};
+    LogCapture logged;
     std::shared_ptr<MemoryStore::Contents> store = std::make_shared<MemoryStore::Contents>();
 
     Savedata make() {
@@ -412,14 +398,14 @@ class BrowserSavedataTest : public testing::Test {
 
 TEST_F(BrowserSavedataTest, NothingStoredFailsAtEachAccessUntilAKeyIsWritten) {
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     EXPECT_EQ(savedata.start_time(), std::nullopt);
     EXPECT_EQ(savedata.elapsed_time(), 0.0);
     savedata.set_start_time(1712000000.5);
     savedata.set_elapsed_time(0);
     savedata.save();
     const std::string failure = "Exception no save document stored under purrholm_savedata_0\n";
-    EXPECT_EQ(GetCapturedStdout(), failure + failure + failure);
+    EXPECT_EQ(logged.take(), failure + failure + failure);
     EXPECT_EQ(store->set_calls,
               (std::vector<std::string>{"purrholm_savedata_0_tmp", "purrholm_savedata_0"}));
     const std::string expected =
@@ -442,22 +428,22 @@ TEST_F(BrowserSavedataTest, WhichKeyIsRead) {
         if (c.main) store->items["purrholm_savedata_0"] = *c.main;
         if (c.tmp) store->items["purrholm_savedata_0_tmp"] = *c.tmp;
         Savedata savedata = make();
-        CaptureStdout();
+        logged.clear();
         EXPECT_EQ(savedata.start_time(), c.start);
-        EXPECT_EQ(GetCapturedStdout(), "");
+        EXPECT_EQ(logged.take(), "");
     }
 }
 
 TEST_F(BrowserSavedataTest, SaveIsSilentAndFailuresAreCaught) {
     store->items["purrholm_savedata_0"] = R"({"start_time": 1.5})";
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     savedata.save();
-    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(logged.take(), "");
     store->unreachable = true;
-    CaptureStdout();
+    logged.clear();
     savedata.save();
-    EXPECT_EQ(GetCapturedStdout(), "Exception storage unreachable\n");
+    EXPECT_EQ(logged.take(), "Exception storage unreachable\n");
     EXPECT_EQ(savedata.data()["start_time"], 1.5);
 }
 
@@ -477,10 +463,10 @@ TEST_F(BrowserSavedataTest, UnreadableMainKeyAndADifferentTemporaryKeyAreKept) {
         SCOPED_TRACE(c.tmp);
         store->items = {{"purrholm_savedata_0", main}, {"purrholm_savedata_0_tmp", c.tmp}};
         Savedata savedata = make();
-        CaptureStdout();
+        logged.clear();
         savedata.start_over(Now);
         savedata.save();
-        const std::string out = GetCapturedStdout();
+        const std::string out = logged.text();
         std::vector<std::string> kept_keys;
         for (const auto& [key, text] : store->items) {
             if (key.find(".corrupt-") != std::string::npos) kept_keys.push_back(key);
@@ -502,12 +488,12 @@ TEST_F(BrowserSavedataTest, StartOverKeepsTheStoredDocumentAndWritesAFreshOne) {
     store->items = {{"purrholm_savedata_0", stored},
                     {"purrholm_savedata_0.corrupt-1712000001", "kept earlier"}};
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     ASSERT_EQ(savedata.start_time(), std::nullopt);
     savedata.start_over(Now);
     savedata.set_elapsed_time(0);
     savedata.save();
-    EXPECT_EQ(GetCapturedStdout(),
+    EXPECT_EQ(logged.take(),
               "Kept unusable save as purrholm_savedata_0.corrupt-1712000001-2\n");
     EXPECT_EQ(store->items["purrholm_savedata_0.corrupt-1712000001"], "kept earlier");
     EXPECT_EQ(store->items["purrholm_savedata_0.corrupt-1712000001-2"], stored);
@@ -518,10 +504,10 @@ TEST_F(BrowserSavedataTest, StartOverKeepsTheStoredDocumentAndWritesAFreshOne) {
 TEST_F(BrowserSavedataTest, UnreadableMainKeyIsKept) {
     store->items["purrholm_savedata_0"] = "{{";
     Savedata savedata = make();
-    CaptureStdout();
+    logged.clear();
     savedata.set_start_time(Now);
     savedata.save();
-    const std::string out = GetCapturedStdout();
+    const std::string out = logged.text();
     EXPECT_NE(out.find("Kept unreadable save as purrholm_savedata_0.corrupt-1712000001\n"),
               std::string::npos);
     EXPECT_EQ(store->items["purrholm_savedata_0.corrupt-1712000001"], "{{");

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "framework_fixture.h"
 #include "platform/png_reader.h"
 #include "platform/png_writer.h"
+#include "support/framework_fixture.h"
 
 namespace {
 

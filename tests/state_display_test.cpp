@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "color_palette.h"
-#include "game_test_support.h"
 #include "params.h"
+#include "support/headless_game.h"
 
 namespace {
 

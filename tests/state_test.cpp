@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "care_fixtures.h"
+#include "support/fake_clock.h"
+#include "support/fixed_quality.h"
+#include "support/log_capture.h"
 
 namespace {
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 constexpr double StartTime = 1000.0;
 
@@ -21,6 +20,7 @@ class StateTest : public testing::Test {
   protected:
     FakeClock clock{StartTime};
     FixedQuality quality{0.008};
+    LogCapture logged;
     World world;
     State state{world};
 
@@ -36,9 +36,9 @@ class StateTest : public testing::Test {
 
     std::string run_captured(double span, double elapsed,
                              FurnitureKind press = FurnitureKind::Empty) {
-        CaptureStdout();
+        logged.clear();
         run(span, elapsed, press);
-        return GetCapturedStdout();
+        return logged.take();
     }
 
     // The record of the live frame that crosses the start of a day.
@@ -139,7 +139,6 @@ const HourRow HourRows[] = {
 };
 
 TEST_F(StateTest, OneHourStepByStepMatchesTable) {
-    CaptureStdout();
     const HourRow* row = std::begin(HourRows);
     for (int step = 1; step <= 72; ++step) {
         run(600, 3600 + (step - 1) * 600.0);
@@ -158,16 +157,15 @@ TEST_F(StateTest, OneHourStepByStepMatchesTable) {
         EXPECT_EQ(p.itm.size(), row->items);
         ++row;
     }
-    GetCapturedStdout();
     EXPECT_EQ(row, std::end(HourRows));
 }
 
 TEST_F(StateTest, LiveFrameAcrossDayStartSleepsAtOnce) {
     Params& p = state.curr_params;
     set_up_synthesizing_before_day_start();
-    state.last_log_time = 53999.8;  // the progress block is not part of this example
     const std::string out = run_captured(0.4, 53999.8);
-    EXPECT_EQ(out, "Day changed.\n");
+    // Nothing but the day's line before the progress block (whose text the next test checks).
+    EXPECT_EQ(out.rfind("Day changed.\nElapsed time: ", 0), 0u) << out;
     EXPECT_EQ(p.stt, StateKind::Idle);
     EXPECT_DOUBLE_EQ(p.stm, 1.0);
     EXPECT_NEAR(p.hlt, 0.9008, 1e-12);
@@ -395,17 +393,17 @@ TEST_F(StateTest, SpanBeyondTheBoundReplaysTheBoundWithOneLine) {
     constexpr double Bound = 6000;
     for (const double span : {Bound + 0.001, 1e300, double(INFINITY)}) {
         SCOPED_TRACE(span);
-        State bounded(world, Bound);
-        bounded.last_log_time = state.last_log_time = 1e12;
+        State bounded(world);
+        bounded.set_max_catch_up_for_tests(Bound);
         bounded.curr_params.idt = state.curr_params.idt = 300;
         state.curr_params = bounded.curr_params;
         clock.set(StartTime + 5000.0 / World::TimeScale);
         world.real_delta_time = span / World::TimeScale;
-        CaptureStdout();
+        logged.clear();
         bounded.update(FurnitureKind::Caldron);
-        const std::string out = GetCapturedStdout();
-        EXPECT_EQ(out.substr(0, out.find(':')), "Catch-up cut short");
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+        ASSERT_FALSE(logged.lines().empty());
+        EXPECT_EQ(logged.lines()[0].rfind("Catch-up cut short: ", 0), 0u) << logged.text();
+        EXPECT_EQ(logged.count_starting("Catch-up cut short"), 1);
 
         run(Bound, 5000, FurnitureKind::Caldron);
         EXPECT_EQ(bounded.curr_params.dict(), state.curr_params.dict());
@@ -414,7 +412,6 @@ TEST_F(StateTest, SpanBeyondTheBoundReplaysTheBoundWithOneLine) {
 }
 
 TEST_F(StateTest, SpanWithinTheBoundIsNotCut) {
-    state.last_log_time = 1e12;
     EXPECT_EQ(run_captured(54000 * 3, 1000).find("Catch-up cut"), std::string::npos);
 }
 
@@ -427,7 +424,6 @@ TEST(StateBound, CoversEveryFourDigitYearSpanWithExactSteps) {
 }
 
 TEST_F(StateTest, CatchUpOverSeveralDaysPrintsDayChangeOnce) {
-    state.last_log_time = 1e12;
     const std::string out = run_captured(3 * 54000.0, 1000);
     EXPECT_EQ(out.find("Day changed."), out.rfind("Day changed."));
     EXPECT_NE(out.find("Day changed.\n"), std::string::npos);
@@ -435,34 +431,32 @@ TEST_F(StateTest, CatchUpOverSeveralDaysPrintsDayChangeOnce) {
 }
 
 TEST_F(StateTest, DayStartInsideTwoConsecutiveFramesRunsTwice) {
-    state.last_log_time = 1e12;
     state.curr_params.stt = StateKind::Reading;
-    run_captured(2.0, 53999.0);
+    run(2.0, 53999.0);
     EXPECT_TRUE(state.has_day_change);
     EXPECT_EQ(state.curr_kind(), StateKind::Idle);
     state.curr_params.stt = StateKind::Reading;
-    run_captured(1.0, 53999.5);
+    run(1.0, 53999.5);
     EXPECT_TRUE(state.has_day_change);
     EXPECT_EQ(state.curr_kind(), StateKind::Idle);
-    run_captured(1.0, 54000.5);
+    run(1.0, 54000.5);
     EXPECT_FALSE(state.has_day_change);
 }
 
 TEST_F(StateTest, DayChangeStepReadsStaminaFromBeforeTheSleep) {
-    state.last_log_time = 1e12;
     Params& p = state.curr_params;
     p.stt = StateKind::Reading;
     p.stm = 0.05;
     p.cct = 0.5;
     p.ext = 100;
-    run_captured(0.4, 53999.8);
+    run(0.4, 53999.8);
     EXPECT_EQ(p.stt, StateKind::Sleeping);
     EXPECT_DOUBLE_EQ(p.stm, std::min(1.0, 0.05 + 1.0 * 1.5));
     EXPECT_DOUBLE_EQ(p.cct, 0.5 - 0.4 / 36000);  // the sleep's gain is replaced
 
     p.reset();
     p.stm = 0.15;
-    run_captured(0.4, 53999.8, FurnitureKind::Caldron);
+    run(0.4, 53999.8, FurnitureKind::Caldron);
     EXPECT_TRUE(state.ignored);
     EXPECT_EQ(p.stt, StateKind::Idle);
 }
@@ -527,9 +521,7 @@ TEST_F(StateTest, FullChaosMakesNoItemAndDropsHealth) {
     p.mxt = 14000;
     give_items(11, 0.0);  // ten would sum to just under 1 in floating point
     ASSERT_DOUBLE_EQ(p.cha(), 1.0);
-    CaptureStdout();
-    run(600, 5000);
-    EXPECT_EQ(GetCapturedStdout().find("Creating item"), std::string::npos);
+    EXPECT_EQ(run_captured(600, 5000).find("Creating item"), std::string::npos);
     EXPECT_EQ(p.stt, StateKind::Idle);
     EXPECT_EQ(p.itm.size(), 11u);
     EXPECT_DOUBLE_EQ(p.skl, 1.0);

@@ -5,12 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "care_fixtures.h"
+#include "support/fake_clock.h"
+#include "support/log_capture.h"
 
 namespace {
-
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
 
 constexpr double StartTime = 1712000000.0;
 constexpr double RealDay = 4500.0;  // wall-clock seconds in a game day
@@ -60,12 +58,12 @@ TEST(World, DayChangedLooksAtHalfOpenSpan) {
 
 // Runs frames of `step` wall seconds until the clock reaches `until`; returns what they printed.
 std::string run_frames(World& world, FakeClock& clock, double step, double until) {
-    CaptureStdout();
-    while (*clock.now < until) {
+    LogCapture logged;
+    while (clock.now < until) {
         clock.advance(step);
         world.update();
     }
-    return GetCapturedStdout();
+    return logged.take();
 }
 
 TEST(World, SteadyFramesReportADayBoundaryOnce) {
@@ -86,12 +84,12 @@ TEST(World, ShorterNextStepReportsTheSameBoundaryAgain) {
     FakeClock clock(start);
     World world;
     world.real_elapsed_time = 53995.0 / 12;
-    CaptureStdout();
+    LogCapture logged;
     clock.set(start + 53998.0 / 12);  // a step of 3 game seconds: the span reaches 54001
     world.update();
     clock.set(start + 53999.5 / 12);  // a step of 1.5: the span reaches 54001 again
     world.update();
-    EXPECT_EQ(GetCapturedStdout(), "day changed 1\nday changed 2\n");
+    EXPECT_EQ(logged.take(), "day changed 1\nday changed 2\n");
     EXPECT_EQ(world.day_change_tic, 2);
 }
 
@@ -100,9 +98,9 @@ TEST(World, RestoredAbsenceOfADayReportsInFirstFrame) {
     World world;
     world.start_time = StartTime - 10 * RealDay;
     world.real_elapsed_time = 8 * RealDay + 100;  // saved about two game days ago
-    CaptureStdout();
+    LogCapture logged;
     world.update();
-    EXPECT_EQ(GetCapturedStdout(), "day changed 1\n");
+    EXPECT_EQ(logged.take(), "day changed 1\n");
     EXPECT_EQ(world.day_change_tic, 1);
     EXPECT_DOUBLE_EQ(world.real_delta_time, 2 * RealDay - 100);
     EXPECT_DOUBLE_EQ(world.real_elapsed_time, 10 * RealDay);
@@ -140,9 +138,9 @@ TEST(World, ClockSetBackPassesANegativeStepOnUnchanged) {
         World world;
         world.start_time = StartTime;
         world.real_elapsed_time = c.from;  // the previous frame's reading
-        CaptureStdout();
+        LogCapture logged;
         world.update();
-        EXPECT_EQ(GetCapturedStdout(), c.reported ? "day changed 1\n" : "");
+        EXPECT_EQ(logged.take(), c.reported ? "day changed 1\n" : "");
         EXPECT_EQ(world.day_change_tic, c.reported ? 1 : -86400);
         EXPECT_DOUBLE_EQ(world.real_delta_time, c.to - c.from);
         EXPECT_DOUBLE_EQ(world.game_delta_time(), (c.to - c.from) * World::TimeScale);

@@ -8,8 +8,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/key_value_store.h"
 
 namespace fw {
 
@@ -88,6 +91,11 @@ public:
     // Called when the save store needs its folder: an existing per-user directory for the
     // vendor and application, created when missing, ending with a path separator.
     virtual std::string user_data_dir(const std::string& vendor, const std::string& app) = 0;
+
+    // Called once when the game sets up its save: the key-value store that keeps the save on
+    // this platform in place of a file (a browser's localStorage), or nothing when the save is
+    // a file in user_data_dir.
+    virtual std::unique_ptr<KeyValueStore> key_value_store() { return nullptr; }
 };
 
 }  // namespace fw

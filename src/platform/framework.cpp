@@ -96,6 +96,10 @@ std::string user_data_dir(const std::string& vendor, const std::string& app) {
     return backend().user_data_dir(vendor, app);
 }
 
+std::unique_ptr<KeyValueStore> key_value_store() {
+    return backend().key_value_store();
+}
+
 void reset() {
     FrameworkState& s = state();
     s.backend.reset();

@@ -4,6 +4,11 @@
 // part sits behind the Backend contract (backend.h).
 #pragma once
 
+// The care code and the services under it stand without the framework.
+#ifdef PURRHOLM_WITHOUT_FRAMEWORK
+#error "built without the frame framework: include platform/geometry.h, wall_clock.h or log.h"
+#endif
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,6 +18,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/key_value_store.h"
+#include "platform/wall_clock.h"
 
 namespace fw {
 
@@ -201,10 +208,9 @@ void mouse(bool visible);
 // Sound.
 void play(int channel, const Melody& melody);
 
-// Services.
+// Services. The wall clock is in wall_clock.h, which the care code reads without the framework.
 std::string user_data_dir(const std::string& vendor, const std::string& app);
-double wall_clock();  // seconds since the epoch
-void set_wall_clock(std::function<double()> source);  // tests drive time; empty restores the real one
+std::unique_ptr<KeyValueStore> key_value_store();  // the backend's, or nothing: see backend.h
 
 // Turns the screen into 0xRRGGBB pixels through the palette (what a backend shows).
 void screen_to_rgb(std::uint32_t* out);

@@ -2,7 +2,6 @@
 // document in one when the program runs inside a web browser.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,10 +16,5 @@ public:
     // Throws std::runtime_error when the store cannot be reached or is full.
     virtual void set_item(const std::string& key, const std::string& value) = 0;
 };
-
-// Only in the browser build: whether a browser window object is reachable, and the store
-// backed by window.localStorage.
-bool running_in_browser();
-std::unique_ptr<KeyValueStore> make_browser_local_storage();
 
 }  // namespace fw

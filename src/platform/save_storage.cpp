@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
-#include "platform/framework.h"
+#include "platform/log.h"
+#include "platform/wall_clock.h"
 
 namespace fw {
 namespace {
@@ -118,12 +118,13 @@ void clear_temporary(const std::string& path) {
     ::unlink(path.c_str());
 }
 
-}  // namespace
-
+// "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
 std::string set_aside_name(const std::string& name) {
     const auto seconds = static_cast<long long>(std::floor(wall_clock()));
     return name + ".corrupt-" + std::to_string(seconds);
 }
+
+}  // namespace
 
 // ---- file backend
 
@@ -135,7 +136,7 @@ void FileSaveStorage::resolve_paths() {
     folder_ = folder_source_();
     filepath_ = folder_ + file_name_;
     filepath_tmp_ = filepath_ + "_tmp";
-    std::cout << "load:" << filepath_ << std::endl;
+    log_line("load:" + filepath_);
 }
 
 const std::string& FileSaveStorage::filepath() {
@@ -163,7 +164,7 @@ std::optional<std::string> FileSaveStorage::read() {
 
 void FileSaveStorage::write(const std::string& text) {
     resolve_paths();
-    std::cout << "save:" << filepath_ << std::endl;
+    log_line("save:" + filepath_);
     clear_temporary(filepath_tmp_);
     FileHandle file(filepath_tmp_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     "cannot create");

@@ -88,7 +88,4 @@ class BrowserSaveStorage : public SaveStorage {
     std::string set_aside(const std::string& text);
 };
 
-// "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
-std::string set_aside_name(const std::string& name);
-
 }  // namespace fw

@@ -1,7 +1,7 @@
+#include "platform/wall_clock.h"
+
 #include <chrono>
 #include <utility>
-
-#include "platform/framework.h"
 
 namespace fw {
 namespace {

@@ -2,7 +2,8 @@
 // those copies must reuse the storage of the previous record instead of allocating.
 #include <gtest/gtest.h>
 
-#include "../care_fixtures.h"
+#include "../support/fake_clock.h"
+#include "../support/log_capture.h"
 #include "counting_allocator.h"
 #include "state.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 class CatchUpAllocationTest : public testing::Test {
   protected:
+    LogCapture quiet;  // item creation logs a line
     FakeClock clock{1000.0};
     World world;
     State state{world};
@@ -20,11 +22,9 @@ class CatchUpAllocationTest : public testing::Test {
     }
 
     void give_items(int count) {
-        testing::internal::CaptureStdout();
         for (int i = 0; i < count; ++i) {
             state.curr_params.itm.push_back(Item::of_raw_quality(ItemKind::Neutralizer, 0.0));
         }
-        testing::internal::GetCapturedStdout();
     }
 
     // Allocations made by one update spanning `steps` catch-up steps.

@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "../support/log_capture.h"
+#include "../support/temp_dir.h"
 #include "params.h"
+#include "platform/log.h"
 #include "savedata.h"
 
 namespace {
@@ -48,7 +50,7 @@ std::unique_ptr<fw::SaveStorage> storage_in(const std::string& folder) {
 }
 
 [[noreturn]] void write_forever(const std::string& folder, std::int64_t seq, int ack_fd) {
-    std::cout.setstate(std::ios::badbit);  // the save log lines are of no interest here
+    fw::set_log_receiver([](const std::string&) {});  // the save log lines are of no interest
     Savedata savedata(storage_in(folder));
     savedata.set_start_time(StartTime);
     for (;; ++seq) {
@@ -71,14 +73,12 @@ std::int64_t last_ack(int fd) {
 // the writer may have renamed into place just before it died.
 bool check_store(const std::string& folder, std::int64_t newest_finished, std::int64_t& seen,
                  int round) {
-    std::ostringstream quiet;
-    auto* previous = std::cout.rdbuf(quiet.rdbuf());
+    LogCapture logged;
     Savedata savedata(storage_in(folder));
     savedata.load();
-    std::cout.rdbuf(previous);
     const ordered_json& doc = savedata.data();
     const auto fail = [&](const std::string& why) {
-        std::cerr << "round " << round << ": " << why << "\nlog: " << quiet.str()
+        std::cerr << "round " << round << ": " << why << "\nlog: " << logged.text()
                   << "\ndocument: " << doc.dump() << "\n";
         return false;
     };
@@ -99,14 +99,12 @@ bool check_store(const std::string& folder, std::int64_t newest_finished, std::i
 }
 
 void first_save(const std::string& folder) {
-    std::ostringstream quiet;
-    auto* previous = std::cout.rdbuf(quiet.rdbuf());
+    LogCapture quiet;
     Savedata savedata(storage_in(folder));
     savedata.set_start_time(StartTime);
     savedata.set_elapsed_time(0);
     savedata.set_state_params(params_for(0));
     savedata.save();
-    std::cout.rdbuf(previous);
 }
 
 int run(const std::string& folder) {
@@ -143,10 +141,7 @@ int run(const std::string& folder) {
 }  // namespace
 
 int main() {
-    char pattern[] = "save-crash-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return 2;
-    const std::string folder = std::filesystem::absolute(pattern).string() + "/";
-    const int result = run(folder);
-    std::filesystem::remove_all(pattern);
-    return result;
+    // On the disk of the current folder: the system's temporary folder may be held in memory.
+    const TempDir dir(std::filesystem::current_path());
+    return run(dir.folder());
 }

@@ -12,39 +12,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/framework.h"
-#include "platform/key_value_store.h"
+#include "../support/memory_store.h"
+#include "platform/wall_clock.h"
 #include "savedata.h"
 #include "state.h"
 #include "text_format.h"
-
-namespace fw {
-// Only the platform's default storage asks for a folder; every storage here is injected.
-std::string user_data_dir(const std::string&, const std::string&) {
-    throw std::runtime_error("no data folder while fuzzing");
-}
-}  // namespace fw
 
 namespace {
 
 constexpr double StartTime = 1712000000.0;
 constexpr double CatchUpWallSeconds = 10 * 50.0;  // ten steps of 600 game seconds
-
-class MemoryStore : public fw::KeyValueStore {
-  public:
-    explicit MemoryStore(std::map<std::string, std::string>& items) : items_(items) {}
-    std::optional<std::string> get_item(const std::string& key) override {
-        const auto it = items_.find(key);
-        if (it == items_.end()) return std::nullopt;
-        return it->second;
-    }
-    void set_item(const std::string& key, const std::string& value) override {
-        items_[key] = value;
-    }
-
-  private:
-    std::map<std::string, std::string>& items_;
-};
 
 void require(bool condition) {
     if (!condition) std::abort();
@@ -96,16 +73,17 @@ bool kept_aside(const std::map<std::string, std::string>& items, const std::stri
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fw::set_wall_clock([] { return StartTime + CatchUpWallSeconds; });
-    Item::set_quality_source([](double low, double) { return low; });
+    Item::set_quality_source_for_tests([](double low, double) { return low; });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::map<std::string, std::string> items;
+    const auto store = std::make_shared<MemoryStore::Contents>();
+    std::map<std::string, std::string>& items = store->items;
     const std::string key = "purrholm_savedata_0";
     const std::string stored(reinterpret_cast<const char*>(data), size);
     items[key] = stored;
-    Savedata savedata(Savedata::browser_storage(std::make_unique<MemoryStore>(items)));
+    Savedata savedata(Savedata::browser_storage(std::make_unique<MemoryStore>(store)));
     const bool first_start = run_start_up(savedata);
 
     const std::string& written = items[key];
@@ -120,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // What was written must load again as a save document.
-    Savedata reloaded(Savedata::browser_storage(std::make_unique<MemoryStore>(items)));
+    Savedata reloaded(Savedata::browser_storage(std::make_unique<MemoryStore>(store)));
     require(reloaded.start_time().has_value());
     Params params;
     params.load(reloaded.state_params());

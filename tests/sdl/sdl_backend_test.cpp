@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../framework_fixture.h"
+#include "../support/framework_fixture.h"
+#include "../support/log_capture.h"
 #include "platform/png_reader.h"
 #include "platform/sdl/window_command.h"
 #include "platform/sdl/window_icon.h"
@@ -187,16 +188,16 @@ TEST_F(SdlBackendTest, UnpluggingTheGamepadReleasesItsButtons) {
 
 TEST_F(SdlBackendTest, MuteLastsAndAMutedSoundOpensNoDevice) {
     const std::vector<std::int16_t> chime(2205, 1000);
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     run([&](int n) {
         if (n == 1) push_key(SDLK_m);
         if (n == 2) {
-            backend_.play(0, chime, fw::SdlAudio::SampleRate);
+            backend_.play(0, chime, fw::Melody::SampleRate);
             push_key(SDLK_m);
         }
         if (n == 3) {
             EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a muted chime started the audio";
-            backend_.play(0, chime, fw::SdlAudio::SampleRate);
+            backend_.play(0, chime, fw::Melody::SampleRate);
         }
         if (n == 4) {
             EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "sound on, but no audio";
@@ -208,15 +209,15 @@ TEST_F(SdlBackendTest, MuteLastsAndAMutedSoundOpensNoDevice) {
         }
         return n < 5;
     });
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound off\nSound on\nSound off\n");
+    EXPECT_EQ(logged.take(), "Sound off\nSound on\nSound off\n");
 }
 
 TEST_F(SdlBackendTest, TheDeviceStaysOpenUntilTheSoundHasPlayedAndAWhileAfter) {
     const Uint64 keep_open = 300;
     fw::SdlAudio audio(keep_open);
-    const std::vector<std::int16_t> sound(fw::SdlAudio::SampleRate / 5, 1000);  // 0.2 s
+    const std::vector<std::int16_t> sound(fw::Melody::SampleRate / 5, 1000);  // 0.2 s
     const Uint64 start = SDL_GetTicks64();
-    audio.play(sound, fw::SdlAudio::SampleRate);
+    audio.play(sound, fw::Melody::SampleRate);
     EXPECT_FALSE(audio.device_open()) << "opened inside the frame that played";
     audio.settle();
     EXPECT_TRUE(audio.device_open());
@@ -233,7 +234,7 @@ TEST_F(SdlBackendTest, TheDeviceStaysOpenUntilTheSoundHasPlayedAndAWhileAfter) {
     // The sound and its trailing silence take 0.29 s; then the device waits keep_open.
     EXPECT_GE(closed_at, 290 + keep_open);
     EXPECT_LT(closed_at, 2500u);
-    audio.play(sound, fw::SdlAudio::SampleRate);  // the next sound opens it again
+    audio.play(sound, fw::Melody::SampleRate);  // the next sound opens it again
     audio.settle();
     EXPECT_TRUE(audio.device_open());
 }
@@ -244,7 +245,7 @@ TEST_F(SdlBackendTest, F12SavesTheShownPictureAtFourTimesItsSize) {
     unsetenv("XDG_CONFIG_HOME");
     std::vector<std::uint32_t> frame(320 * 240);
     for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = (i % 7) * 0x102030u;
-    testing::internal::CaptureStdout();
+    LogCapture logged;
     run([&](int n) {
         if (n == 1) push_key(SDLK_F12);  // nothing shown yet
         if (n == 2) {
@@ -253,7 +254,7 @@ TEST_F(SdlBackendTest, F12SavesTheShownPictureAtFourTimesItsSize) {
         }
         return n < 3;
     });
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = logged.take();
     const std::string folder = home + "/Pictures/Purrholm/";
     ASSERT_EQ(out.rfind("Screenshot not saved: ", 0), 0u) << out;
     const std::string saved = "\nScreenshot saved: " + folder + "Fernwhistle ";

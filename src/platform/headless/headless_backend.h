@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class HeadlessBackend : public Backend {
     // As if the window were minimised (false) or shown again (true, which also exposes it).
     void set_visible(bool visible);
     std::uint32_t border_color() const { return border_color_; }
+    // As a browser does: the game keeps its save in this store instead of a file.
+    void set_key_value_store(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
 
     // Backend
     void open(const Config& cfg) override;
@@ -55,6 +58,7 @@ class HeadlessBackend : public Backend {
     void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
     // A folder under data_root (a fresh temporary folder when data_root is empty).
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
+    std::unique_ptr<KeyValueStore> key_value_store() override { return std::move(store_); }
 
   private:
     int frames_to_run_;
@@ -70,6 +74,7 @@ class HeadlessBackend : public Backend {
     bool cursor_visible_ = false;
     std::vector<std::uint32_t> last_presented_;
     std::vector<PlayedSound> played_;
+    std::unique_ptr<KeyValueStore> store_;
 };
 
 // Writes the current screen, through the current palette, as an RGB PNG.

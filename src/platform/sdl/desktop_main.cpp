@@ -1,6 +1,5 @@
 // The desktop program: sets up the process, installs the SDL backend and runs the game.
 #include <csignal>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 

@@ -9,9 +9,10 @@
 #include <iostream>
 #include <optional>
 
+#include "game.h"
 #include "platform/best_effort_output.h"
 #include "platform/instance_lock.h"
-#include "savedata.h"
+#include "platform/log.h"
 
 namespace desktop {
 namespace {
@@ -42,9 +43,9 @@ bool claim_save() {
     static std::optional<fw::InstanceLock> lock;
     std::string path;
     try {
-        path = Savedata::lock_file_path();
+        path = Savedata::lock_file_path(App::save_folder());
     } catch (const std::exception& e) {
-        std::cout << "Exception " << e.what() << std::endl;
+        fw::log_line(std::string("Exception ") + e.what());
         return true;
     }
     lock.emplace(path);
@@ -56,7 +57,7 @@ bool claim_save() {
                       << std::endl;
             return false;
         case fw::InstanceLock::State::Unavailable:
-            std::cout << "Exception " << lock->reason() << std::endl;
+            fw::log_line("Exception " + lock->reason());
             return true;
     }
     return true;

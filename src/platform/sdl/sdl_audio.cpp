@@ -1,7 +1,8 @@
 #include "platform/sdl/sdl_audio.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "platform/log.h"
 
 namespace fw {
 
@@ -24,7 +25,7 @@ bool SdlAudio::open() {
     if (device_) return true;
     if (failed_) return false;
     SDL_AudioSpec want{};
-    want.freq = SampleRate;
+    want.freq = Melody::SampleRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = DeviceBufferSamples;
@@ -34,14 +35,13 @@ bool SdlAudio::open() {
     }
     if (!device_) {
         failed_ = true;
-        std::printf("No sound device: running silently\n");
-        std::fflush(stdout);
+        log_line("No sound device: running silently");
     }
     return device_ != 0;
 }
 
 void SdlAudio::play(const std::vector<std::int16_t>& samples, int sample_rate) {
-    if (muted_ || sample_rate != SampleRate || failed_) return;
+    if (muted_ || sample_rate != Melody::SampleRate || failed_) return;
     if (!device_) {
         // Opening takes a while on some systems: not inside the frame that wants the sound
         // (the very first frame, at start-up), but before the next one.

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/framework.h"
+
 namespace fw {
 
 class SdlAudio {
   public:
-    static constexpr int SampleRate = 22050;
+    // The device plays the melodies' own rate, Melody::SampleRate, and no other.
     static constexpr int DeviceBufferSamples = 1024;
     static constexpr int TrailingSilenceSamples = 2 * DeviceBufferSamples;
     // How long the device stays open after a sound, for the next one.

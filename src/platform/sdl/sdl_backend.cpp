@@ -3,12 +3,12 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "platform/log.h"
 #include "platform/pictures_folder.h"
 #include "platform/screen_fit.h"
 #include "platform/screenshot.h"
@@ -21,11 +21,6 @@ namespace fw {
 namespace {
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
-}
-
-void print_line(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
 }
 
 struct KeyRole {
@@ -215,12 +210,12 @@ void SdlBackend::toggle_fullscreen() {
 }
 
 void SdlBackend::toggle_mute() {
-    print_line(audio_.toggle_mute() ? "Sound off" : "Sound on");
+    log_line(audio_.toggle_mute() ? "Sound off" : "Sound on");
 }
 
 void SdlBackend::take_screenshot() {
     if (shown_.empty()) {
-        print_line("Screenshot not saved: nothing is shown yet");
+        log_line("Screenshot not saved: nothing is shown yet");
         return;
     }
     try {
@@ -229,9 +224,9 @@ void SdlBackend::take_screenshot() {
             Screenshot::save(shown_.data(), config_.width, config_.height,
                              folder.empty() ? folder : folder + "/" + PicturesSubfolder,
                              config_.title, std::time(nullptr));
-        print_line("Screenshot saved: " + path);
+        log_line("Screenshot saved: " + path);
     } catch (const std::exception& e) {
-        print_line(std::string("Screenshot not saved: ") + e.what());
+        log_line(std::string("Screenshot not saved: ") + e.what());
     }
 }
 

@@ -39,12 +39,8 @@ void LocalStorage::set_item(const std::string& key, const std::string& value) {
     }
 }
 
-bool running_in_browser() {
+bool LocalStorage::reachable() {
     return purrholm_has_window() != 0;
-}
-
-std::unique_ptr<KeyValueStore> make_browser_local_storage() {
-    return std::make_unique<LocalStorage>();
 }
 
 }  // namespace fw

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/stick_rule.h"
+#include "platform/web/local_storage.h"
+
 extern "C" {
 // Implemented in web_glue.js.
 int purrholm_open_canvas(int width, int height, int scale, const char* title);
@@ -134,6 +137,11 @@ std::string WebBackend::user_data_dir(const std::string& vendor, const std::stri
     return dir;
 }
 
+std::unique_ptr<KeyValueStore> WebBackend::key_value_store() {
+    if (!LocalStorage::reachable()) return nullptr;
+    return std::make_unique<LocalStorage>();
+}
+
 void WebBackend::_sample_input() {
     inputs_.begin_frame(_sample_gamepad());
 }
@@ -151,8 +159,10 @@ InputLatch::States WebBackend::_sample_gamepad() const {
         const double stick_x = pad.numAxes > 0 ? pad.axis[0] : 0.0;
         pad_held[index_of(Button::PadA)] = button(PadButtonA);
         pad_held[index_of(Button::PadB)] = button(PadButtonB);
-        pad_held[index_of(Button::PadLeft)] = button(PadButtonLeft) || stick_x < -StickThreshold;
-        pad_held[index_of(Button::PadRight)] = button(PadButtonRight) || stick_x > StickThreshold;
+        pad_held[index_of(Button::PadLeft)] =
+            button(PadButtonLeft) || StickRule::leans_left(stick_x);
+        pad_held[index_of(Button::PadRight)] =
+            button(PadButtonRight) || StickRule::leans_right(stick_x);
         break;  // gamepad 1 is the first one connected
     }
     return pad_held;

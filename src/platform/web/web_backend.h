@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,12 @@ class WebBackend : public Backend {
     static constexpr const char* KeyBCode = "KeyB";
     static constexpr const char* KeyLeftCode = "ArrowLeft";
     static constexpr const char* KeyRightCode = "ArrowRight";
-    // Buttons of the standard gamepad mapping, and how far beyond the middle the left stick
-    // must lean to count as the D-pad (exactly this far does not count).
+    // Buttons of the standard gamepad mapping. The left stick counts as the D-pad by the
+    // shared rule of stick_rule.h.
     static constexpr int PadButtonA = 0;
     static constexpr int PadButtonB = 1;
     static constexpr int PadButtonLeft = 14;
     static constexpr int PadButtonRight = 15;
-    static constexpr double StickThreshold = 0.5;
 
     WebBackend() = default;
     WebBackend(const WebBackend&) = delete;
@@ -47,6 +47,7 @@ class WebBackend : public Backend {
     void show_cursor(bool visible) override;
     void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
+    std::unique_ptr<KeyValueStore> key_value_store() override;
 
   private:
     static void _tick(void* self);

@@ -8,10 +8,13 @@
 #include <sstream>
 #include <string>
 
+#include "fake_clock.h"
 #include "game.h"
-#include "game_test_support.h"
+#include "headless_game.h"
 #include "item.h"
+#include "log_capture.h"
 #include "sprite.h"
+#include "temp_dir.h"
 
 namespace game_test {
 
@@ -21,16 +24,15 @@ public:
 
     GameHarness() {
         backend = &install_headless(1, dir.path());
-        clock.install();
+        clock.install();  // after the reset that the fresh framework begins with
         reset_game_statics();
         register_sprites();
-        Item::set_quality_source([](double, double high) { return high; });
+        Item::set_quality_source_for_tests([](double, double high) { return high; });
     }
     ~GameHarness() {
         app.reset();
-        fw::set_wall_clock({});
-        Item::set_quality_source({});
-        Sprite::clear();
+        Item::set_quality_source_for_tests({});
+        Sprite::clear_for_tests();
         fw::reset();
     }
 
@@ -94,17 +96,9 @@ public:
     void mouse_up() { backend->set_held(fw::Button::MouseLeft, false); }
 
     TempDir dir;
-    ScriptedClock clock;
+    FakeClock clock;
     fw::HeadlessBackend* backend = nullptr;
     std::unique_ptr<App> app;
 };
-
-// Counts the lines of captured output that start with the prefix.
-inline int count_lines(const std::string& out, const std::string& prefix) {
-    int n = 0;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) n += line.rfind(prefix, 0) == 0;
-    return n;
-}
 
 }  // namespace game_test

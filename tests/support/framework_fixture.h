@@ -4,31 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/framework.h"
 #include "platform/headless/headless_backend.h"
+#include "temp_dir.h"
 
 class FrameworkTest : public ::testing::Test {
   protected:
     void SetUp() override { fw::reset(); }
-    void TearDown() override {
-        fw::reset();
-        if (!scratch_.empty()) std::filesystem::remove_all(scratch_);
-    }
+    void TearDown() override { fw::reset(); }
 
     // A fresh folder that is removed after the test.
     std::string scratch() {
-        if (scratch_.empty()) {
-            std::string pattern =
-                (std::filesystem::temp_directory_path() / "purrholm-test-XXXXXX").string();
-            if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-            scratch_ = pattern;
-        }
-        return scratch_;
+        if (!scratch_) scratch_ = std::make_unique<TempDir>();
+        return scratch_->path();
     }
 
     // The screen as rows of index digits '0'-'9' (and '.' for anything else), for small views.
@@ -52,5 +43,5 @@ class FrameworkTest : public ::testing::Test {
     static long drawn_count() { return drawn_count_of(fw::screen()); }
 
   private:
-    std::string scratch_;
+    std::unique_ptr<TempDir> scratch_;
 };
