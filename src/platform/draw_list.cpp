@@ -124,33 +124,36 @@ bool DrawList::take_screen_changed() {
 
 // The drawing calls of framework.h.
 
+namespace {
+void record(DrawCommand command) {
+    state().draws.record(state().screen, std::move(command));
+}
+
+DrawCommand box(DrawCommand::Kind kind, double x, double y, double w, double h, Index color) {
+    DrawCommand c;
+    c.kind = kind;
+    c.x = x;
+    c.y = y;
+    c.w = w;
+    c.h = h;
+    c.color = color;
+    return c;
+}
+}  // namespace
+
 void cls(Index color) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Cls;
     c.color = color;
-    state().draws.record(state().screen, std::move(c));
+    record(std::move(c));
 }
 
 void rect(double x, double y, double w, double h, Index color) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Rect;
-    c.x = x;
-    c.y = y;
-    c.w = w;
-    c.h = h;
-    c.color = color;
-    state().draws.record(state().screen, std::move(c));
+    record(box(DrawCommand::Kind::Rect, x, y, w, h, color));
 }
 
 void rectb(double x, double y, double w, double h, Index color) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Rectb;
-    c.x = x;
-    c.y = y;
-    c.w = w;
-    c.h = h;
-    c.color = color;
-    state().draws.record(state().screen, std::move(c));
+    record(box(DrawCommand::Kind::Rectb, x, y, w, h, color));
 }
 
 void blt(double x, double y, const Image& image, double u, double v, double w, double h, int colkey,
@@ -168,7 +171,7 @@ void blt(double x, double y, const Image& image, double u, double v, double w, d
     c.scale = scale;
     c.image = &image;
     c.source_version = image.version();
-    state().draws.record(state().screen, std::move(c));
+    record(std::move(c));
 }
 
 void text(double x, double y, const std::string& s, Index color, const Font& font) {
@@ -180,7 +183,7 @@ void text(double x, double y, const std::string& s, Index color, const Font& fon
     c.color = color;
     c.font = &font;
     c.source_version = font.version();
-    state().draws.record(state().screen, std::move(c));
+    record(std::move(c));
 }
 
 }  // namespace fw
