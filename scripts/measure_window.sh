@@ -3,26 +3,33 @@
 # - CPU share of the game at rest while visible, minimised and unmapped, one span each, in one
 #   run of one process (the cat idling at its desk);
 # - the same visible figure against the bare SDL loop (bench/bare_present), in its own Xvfb;
+# - the unseen figures against the floor of any program that wakes every frame (bench/bare_wake);
 # - time from an F11 (and Alt+Enter) key press to the first frame presented fullscreen, the
 #   median of ten, through the present probe (tests/present_probe).
 #   scripts/measure_window.sh [seconds per span (30)] [build folder (build)]
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-if [ "${1:-}" != "--bare" ] && [ "${1:-}" != "--game" ]; then
-  seconds=${1:-30}
-  build=${2:-build}
-  scripts/build.sh "$build" >/dev/null
-  bare=$(in_xvfb 1280x1024 "$script" --bare "$seconds" "$build")
-  printf "bare_present   CPU %5.3f %%\n" "$bare"
-  in_xvfb 1280x1024 "$script" --game "$seconds" "$build" "$bare"
-  exit
-fi
+case "${1:-}" in
+  --bare | --wake | --game) ;;
+  *)
+    seconds=${1:-30}
+    build=${2:-build}
+    scripts/build.sh "$build" >/dev/null
+    bare=$(in_xvfb 1280x1024 "$script" --bare "$seconds" "$build")
+    printf "bare_present   CPU %5.3f %%\n" "$bare"
+    wake=$("$script" --wake "$seconds" "$build")
+    printf "bare_wake      CPU %5.3f %% (waking 30 times a second, doing nothing)\n" "$wake"
+    in_xvfb 1280x1024 "$script" --game "$seconds" "$build" "$bare" "$wake"
+    exit
+    ;;
+esac
 
 mode=$1
 seconds=$2
 build=$3
 bare=${4:-0}
+wake=${5:-0}
 
 # Nanoseconds on a CPU, summed over the program's threads: far finer than clock ticks.
 cpu_ns() { cat /proc/"$pid"/task/*/schedstat | awk '{ns += $1} END {printf "%d", ns}'; }
@@ -38,8 +45,9 @@ span() {
   awk -v c="$((c1 - c0))" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.3f", 100 * c / 1e9 / (t1 - t0) }'
 }
 
-if [ "$mode" = --bare ]; then
-  "$build/bench/bare_present/bare_present" &
+if [ "$mode" = --bare ] || [ "$mode" = --wake ]; then
+  if [ "$mode" = --bare ]; then program=bare_present/bare_present; else program=bare_wake/bare_wake; fi
+  "$build/bench/$program" &
   pid=$!
   sleep 2
   span
@@ -78,10 +86,11 @@ wait_for 10 map_state_is IsUnMapped
 hidden=$(span)
 xdotool windowmap "$window"
 wait_for 10 map_state_is IsViewable
-awk -v v="$visible" -v m="$minimised" -v h="$hidden" -v b="$bare" 'BEGIN {
+awk -v v="$visible" -v m="$minimised" -v h="$hidden" -v b="$bare" -v w="$wake" 'BEGIN {
   printf "purrholm       CPU visible %5.3f %% (%.3fx the bare loop)\n", v, (b > 0 ? v / b : 0)
   printf "purrholm       CPU minimised %5.3f %% (%.2fx visible)   unmapped %5.3f %% (%.2fx visible)\n",
-    m, (v > 0 ? m / v : 0), h, (v > 0 ? h / v : 0) }'
+    m, (v > 0 ? m / v : 0), h, (v > 0 ? h / v : 0)
+  printf "               the wake floor alone is %.2fx visible\n", (v > 0 ? w / v : 0) }'
 
 # Key press to the first fullscreen frame, and back.
 fullscreen_ms() {
