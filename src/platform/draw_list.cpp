@@ -129,23 +129,25 @@ void record(DrawCommand command) {
     state().draws.record(state().screen, std::move(command));
 }
 
-DrawCommand box(DrawCommand::Kind kind, double x, double y, double w, double h, Index color) {
+DrawCommand command(DrawCommand::Kind kind, double x, double y, Index color) {
     DrawCommand c;
     c.kind = kind;
     c.x = x;
     c.y = y;
+    c.color = color;
+    return c;
+}
+
+DrawCommand box(DrawCommand::Kind kind, double x, double y, double w, double h, Index color) {
+    DrawCommand c = command(kind, x, y, color);
     c.w = w;
     c.h = h;
-    c.color = color;
     return c;
 }
 }  // namespace
 
 void cls(Index color) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Cls;
-    c.color = color;
-    record(std::move(c));
+    record(command(DrawCommand::Kind::Cls, 0, 0, color));
 }
 
 void rect(double x, double y, double w, double h, Index color) {
@@ -158,14 +160,9 @@ void rectb(double x, double y, double w, double h, Index color) {
 
 void blt(double x, double y, const Image& image, double u, double v, double w, double h, int colkey,
          double rotate, double scale) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Blt;
-    c.x = x;
-    c.y = y;
+    DrawCommand c = box(DrawCommand::Kind::Blt, x, y, w, h, 0);
     c.u = u;
     c.v = v;
-    c.w = w;
-    c.h = h;
     c.colkey = colkey;
     c.rotate = rotate;
     c.scale = scale;
@@ -175,12 +172,8 @@ void blt(double x, double y, const Image& image, double u, double v, double w, d
 }
 
 void text(double x, double y, const std::string& s, Index color, const Font& font) {
-    DrawCommand c;
-    c.kind = DrawCommand::Kind::Text;
-    c.x = x;
-    c.y = y;
+    DrawCommand c = command(DrawCommand::Kind::Text, x, y, color);
     c.text = s;
-    c.color = color;
     c.font = &font;
     c.source_version = font.version();
     record(std::move(c));
