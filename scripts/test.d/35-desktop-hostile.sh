@@ -32,20 +32,31 @@ press() {
 press_caldron() { press "$1" "$2" 150 200 1; }
 press_sofa() { press "$1" "$2" 40 150 2; }
 
+# Gives the games that follow a data folder of their own, named $data.
+use_data() {
+  data=$1
+  export XDG_DATA_HOME=$work/$data
+  mkdir -p "$XDG_DATA_HOME"
+}
+
+# Takes the game just started in the background as $pid, to be killed at exit if need be, and
+# waits for its window ($window).
+watch_game() {
+  pid=$!
+  pids+=("$pid")
+  window=$(game_window) || fail "$1: no window"
+}
+
 # A game started with some standard streams closed still opens its window, saves its first
 # start and a press, and ends cleanly. Closed descriptors must not be taken over by the X
 # connection, whose protocol the log lines would then corrupt.
 for streams in "stdout" "stdin stdout stderr"; do
-  data=closed-${streams// /-}
-  export XDG_DATA_HOME=$work/$data
-  mkdir -p "$XDG_DATA_HOME"
+  use_data "closed-${streams// /-}"
   case $streams in
     stdout) "$program" >&- 2>"$work/$data.err" & ;;
     *) "$program" <&- >&- 2>&- & ;;
   esac
-  pid=$!
-  pids+=("$pid")
-  window=$(game_window) || fail "$data: no window"
+  watch_game "$data"
   wait_for 10 save_has '"elapsed_time": 0' || fail "$data: no first-start save"
   press_caldron "$window" "$data"
   alive "$pid" || fail "$data: the game ended after the press"
@@ -58,16 +69,12 @@ done
 
 # Piped into a reader that takes two lines and leaves: the game is not killed by the closed
 # pipe and carries on saving.
-data=piped
-export XDG_DATA_HOME=$work/$data
-mkdir -p "$XDG_DATA_HOME"
+use_data piped
 mkfifo "$work/pipe"
 head -n 2 <"$work/pipe" >"$work/head.out" &
 reader=$!
 "$program" >"$work/pipe" 2>"$work/piped.err" &
-pid=$!
-pids+=("$pid")
-window=$(game_window) || fail "piped: no window"
+watch_game piped
 wait_for 20 gone "$reader" || fail "piped: head did not stop after two lines"
 [ "$(wc -l <"$work/head.out")" -eq 2 ] || fail "piped: head did not get two lines"
 press_caldron "$window" "$data"
@@ -79,13 +86,10 @@ echo "== ok piped into head -n 2: two lines read, game kept running and saving, 
 
 # A lock that cannot be had at all (a folder stands at its name) is reported, and the game is
 # played and saved all the same.
-data=unlockable
-export XDG_DATA_HOME=$work/$data
+use_data unlockable
 mkdir -p "$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0.lock"
 "$program" >"$work/unlockable.out" 2>&1 &
-pid=$!
-pids+=("$pid")
-window=$(game_window) || fail "unlockable: no window"
+watch_game unlockable
 press_caldron "$window" "$data"
 grep -q '^Exception cannot open .*savedata_0.lock' "$work/unlockable.out" ||
   fail "unlockable: no line about the lock"
@@ -94,13 +98,10 @@ echo "== ok lock file replaced by a folder: reported, game played and saved"
 
 # A second copy on a save that a running copy holds says so in one line and leaves before it
 # opens a window; the first copy's save is left alone.
-data=shared
-export XDG_DATA_HOME=$work/$data
-mkdir -p "$XDG_DATA_HOME"
+use_data shared
 "$program" >"$work/first.out" 2>&1 &
-first=$!
-pids+=("$first")
-window=$(game_window) || fail "first copy: no window"
+watch_game "first copy"
+first=$pid
 wait_for 10 save_has '"elapsed_time": 0' || fail "first copy: no first-start save"
 before=$(cat "$(save_file)")
 status=0
@@ -120,9 +121,7 @@ echo "== ok second copy: '$lines', status 1, no window, save untouched"
 kill -KILL "$first"
 wait "$first" 2>/dev/null || true
 "$program" >"$work/third.out" 2>&1 &
-third=$!
-pids+=("$third")
-game_window >/dev/null || fail "after the first copy was killed: no window"
+watch_game "third copy, after the first was killed"
 wait_for 10 grep -q '^FaceKind.Smile$' "$work/third.out" || fail "third copy: the cat was not restored"
-stop_game "$third" "third copy"
+stop_game "$pid" "third copy"
 echo "== ok after the holder is killed: the next copy starts and restores the cat"
