@@ -12,16 +12,13 @@
 
 #include "platform/log.h"
 #include "platform/wall_clock.h"
+#include "platform/whole_file.h"
 
 namespace fw {
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::string& path) {
-    throw std::runtime_error(what + " " + path + ": " + std::strerror(errno));
-}
-
-[[noreturn]] void too_large(const std::string& path) {
-    throw std::runtime_error("save file too large: " + path);
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {
+    throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
 }
 
 class FileHandle {
@@ -64,36 +61,22 @@ bool exists(const std::string& path) {
 }
 
 std::string read_whole(const std::string& path) {
-    // Without O_NONBLOCK, a FIFO swapped in after the type check would hold the start for ever.
-    FileHandle file(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, "cannot open");
-    struct stat info {};
-    if (::fstat(file.fd(), &info) != 0) fail("cannot read", path);
-    if (!S_ISREG(info.st_mode)) throw std::runtime_error("not a regular file: " + path);
-    if (info.st_size > FileSaveStorage::MaxFileSize) too_large(path);
-    std::string text;
-    char buf[8192];
-    for (;;) {
-        const ssize_t n = ::read(file.fd(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("cannot read", path);
-        if (n == 0) break;
-        text.append(buf, static_cast<std::size_t>(n));
-        if (static_cast<long long>(text.size()) > FileSaveStorage::MaxFileSize) too_large(path);
+    WholeFileRead file = read_whole_file(path, FileSaveStorage::MaxFileSize);
+    switch (file.problem) {
+        case WholeFileRead::Problem::None:
+            return std::move(file.bytes);
+        case WholeFileRead::Problem::CannotOpen:
+            fail("cannot open", path, file.error);
+        case WholeFileRead::Problem::NotRegular:
+            throw std::runtime_error("not a regular file: " + path);
+        case WholeFileRead::Problem::TooLarge:
+            throw std::runtime_error("save file too large: " + path);
+        case WholeFileRead::Problem::CannotRead:
+            fail("cannot read", path, file.error);
+        case WholeFileRead::Problem::CannotClose:
+            fail("cannot close", path, file.error);
     }
-    file.close(path);
-    return text;
-}
-
-void write_all(const FileHandle& file, const std::string& text, const std::string& path) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(file.fd(), data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("cannot write", path);
-        data += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    throw std::logic_error("read_whole: unknown problem");
 }
 
 // Makes a rename inside the folder survive a power loss.
@@ -168,7 +151,7 @@ void FileSaveStorage::write(const std::string& text) {
     clear_temporary(filepath_tmp_);
     FileHandle file(filepath_tmp_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     "cannot create");
-    write_all(file, text, filepath_tmp_);
+    if (!write_whole(file.fd(), text.data(), text.size())) fail("cannot write", filepath_tmp_);
     if (::fsync(file.fd()) != 0) fail("cannot sync", filepath_tmp_);
     file.close(filepath_tmp_);
     rename_file(filepath_tmp_, filepath_);

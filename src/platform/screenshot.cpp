@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "platform/whole_file.h"
 
 namespace fw {
 
@@ -27,17 +28,11 @@ bool write_new_file(const std::string& path, const std::vector<unsigned char>& b
         if (errno == EEXIST) return false;
         throw failure("cannot create " + path, errno);
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            ::unlink(path.c_str());
-            throw failure("cannot write " + path, error);
-        }
-        done += static_cast<std::size_t>(n);
+    if (!write_whole(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        throw failure("cannot write " + path, error);
     }
     if (::close(fd) != 0) {
         const int error = errno;
