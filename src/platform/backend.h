@@ -58,7 +58,8 @@ public:
     virtual void request_quit() = 0;
 
     // Called by the facade after a frame's draw when the picture differs from the one last
-    // presented, or when needs_full_present() says so: 0xRRGGBB pixels, row by row.
+    // presented, or when needs_full_present() says so: 0xRRGGBB pixels, row by row. They stay
+    // as they are until the next present, so the backend may keep the pointer, not a copy.
     virtual void present(const std::uint32_t* rgb, int width, int height) = 0;
 
     // Called by the facade before deciding to skip an unchanged frame: true when the window

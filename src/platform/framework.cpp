@@ -41,12 +41,11 @@ void present_if_needed() {
     const bool painted = s.draws.take_screen_changed();
     if (!must && !painted && s.palette == s.presented_palette) return;
     if (!must && !frame_differs_from_presented(s)) return;
-    const Image& shown = s.screen;
-    s.rgb_buffer.resize(shown.pixels().size());
+    s.rgb_buffer.resize(s.screen.pixels().size());
     screen_to_rgb(s.rgb_buffer.data());
     s.backend->set_border_color(s.palette.empty() ? 0 : s.palette[0] & 0xFFFFFF);
     s.backend->present(s.rgb_buffer.data(), s.screen.width(), s.screen.height());
-    s.presented_pixels = shown.pixels();
+    s.presented_pixels = s.screen.pixels();
     s.presented_palette = s.palette;
 }
 }  // namespace

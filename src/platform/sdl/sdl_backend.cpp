@@ -214,14 +214,14 @@ void SdlBackend::toggle_mute() {
 }
 
 void SdlBackend::take_screenshot() {
-    if (shown_.empty()) {
+    if (!shown_) {
         log_line("Screenshot not saved: nothing is shown yet");
         return;
     }
     try {
         const std::string folder = PicturesFolder::find();
         const std::string path =
-            Screenshot::save(shown_.data(), config_.width, config_.height,
+            Screenshot::save(shown_, config_.width, config_.height,
                              folder.empty() ? folder : folder + "/" + PicturesSubfolder,
                              config_.title, std::time(nullptr));
         log_line("Screenshot saved: " + path);
@@ -309,7 +309,7 @@ bool SdlBackend::held(Button button) const {
 }
 
 void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
-    shown_.assign(rgb, rgb + static_cast<std::size_t>(width) * height);
+    shown_ = rgb;
     SDL_UpdateTexture(texture_, nullptr, rgb, width * static_cast<int>(sizeof(std::uint32_t)));
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);

@@ -72,7 +72,7 @@ class SdlBackend : public Backend {
     int frames_since_events_ = 0;
     bool x11_news_ = false;
     std::uint32_t border_color_ = 0;
-    std::vector<std::uint32_t> shown_;  // the picture on screen, for screenshots
+    const std::uint32_t* shown_ = nullptr;  // the picture on screen, for screenshots
     InputLatch latch_;
     double mouse_x_ = -1, mouse_y_ = -1;
 };
