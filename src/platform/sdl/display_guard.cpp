@@ -1,13 +1,13 @@
 #include "platform/sdl/display_guard.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "platform/sdl/x11_window.h"
 
 namespace fw {
 
@@ -49,22 +49,14 @@ void DisplayGuard::start_video() {
 void DisplayGuard::end_with_the_display() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return;
-    // SDL loads Xlib itself; take the handler setter from the copy already loaded.
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!xlib) return;
     using Handler = int (*)(void*);
     using SetHandler = Handler (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
-        set(on_lost_connection);
-    }
-    dlclose(xlib);
+    if (auto set = X11Window::function<SetHandler>("XSetIOErrorHandler")) set(on_lost_connection);
 }
 
 int DisplayGuard::x11_connection(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return -1;
-    return ConnectionNumber(info.info.x11.display);
+    const std::optional<SDL_SysWMinfo> info = X11Window::info(window);
+    return info ? ConnectionNumber(info->info.x11.display) : -1;
 }
 
 }  // namespace fw

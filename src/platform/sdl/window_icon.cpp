@@ -1,12 +1,13 @@
 #include "platform/sdl/window_icon.h"
 
-#include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <stb_image.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "platform/sdl/x11_window.h"
 
 namespace fw {
 
@@ -37,29 +38,24 @@ Icon decode(const unsigned char* png, std::size_t size) {
 // SDL gives an X11 window one icon size; _NET_WM_ICON holds a list, width and height before
 // each picture, one 32-bit value per item (carried in a long, as Xlib wants it).
 void set_x11_icons(SDL_Window* window, const std::vector<const Icon*>& icons) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!xlib) return;
+    const std::optional<SDL_SysWMinfo> info = X11Window::info(window);
+    if (!info) return;
     using InternAtom = Atom (*)(Display*, const char*, Bool);
     using ChangeProperty =
         int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
-    auto intern = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
-    auto change = reinterpret_cast<ChangeProperty>(dlsym(xlib, "XChangeProperty"));
-    if (intern && change) {
-        std::vector<unsigned long> items;
-        for (const Icon* icon : icons) {
-            items.push_back(static_cast<unsigned long>(icon->width));
-            items.push_back(static_cast<unsigned long>(icon->height));
-            items.insert(items.end(), icon->argb.begin(), icon->argb.end());
-        }
-        Display* display = info.info.x11.display;
-        change(display, info.info.x11.window, intern(display, "_NET_WM_ICON", False), XA_CARDINAL,
-               32, PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
-               static_cast<int>(items.size()));
+    auto intern = X11Window::function<InternAtom>("XInternAtom");
+    auto change = X11Window::function<ChangeProperty>("XChangeProperty");
+    if (!intern || !change) return;
+    std::vector<unsigned long> items;
+    for (const Icon* icon : icons) {
+        items.push_back(static_cast<unsigned long>(icon->width));
+        items.push_back(static_cast<unsigned long>(icon->height));
+        items.insert(items.end(), icon->argb.begin(), icon->argb.end());
     }
-    dlclose(xlib);
+    Display* display = info->info.x11.display;
+    change(display, info->info.x11.window, intern(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+           PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
+           static_cast<int>(items.size()));
 }
 }  // namespace
 
