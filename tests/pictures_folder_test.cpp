@@ -1,6 +1,7 @@
 #include "platform/pictures_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,11 @@ TEST_F(PicturesFolderFiles, UserDirsUnderTheConfigFolderElseHomePictures) {
     const std::string odd = scratch() + "/odd";
     std::filesystem::create_directories(odd + "/user-dirs.dirs");
     EXPECT_EQ(PicturesFolder::find(home, odd), home + "/Pictures");
+    // A FIFO in place of the file, with no writer: read, it would hold the game for ever.
+    const std::string piped = scratch() + "/piped";
+    std::filesystem::create_directories(piped);
+    ASSERT_EQ(::mkfifo((piped + "/user-dirs.dirs").c_str(), 0644), 0);
+    EXPECT_EQ(PicturesFolder::find(home, piped), home + "/Pictures");
 
     EXPECT_EQ(PicturesFolder::find("", ""), "");
 }

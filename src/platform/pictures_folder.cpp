@@ -4,8 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "platform/whole_file.h"
 
 namespace fw {
 
@@ -25,13 +26,10 @@ std::string home_folder() {
     return "";
 }
 
+// Nothing when the file is missing, too large, or not a plain file: a FIFO in its place must
+// not hold the game at F12.
 std::string read_small_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    std::string text(MaxFileSize, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
+    return read_whole_file(path, MaxFileSize).bytes;
 }
 
 std::string without_trailing_slashes(std::string path) {
