@@ -90,6 +90,12 @@ game_window() {
   timeout "${1:-20}" xdotool search --sync --onlyvisible --name '^Fernwhistle$' | tail -n 1
 }
 
+# map_state_is <state>: whether X maps $window so (IsViewable, IsUnMapped).
+map_state_is() { xwininfo -id "$window" | grep -q "Map State: $1"; }
+
+# log_has <name> <pattern>: whether the game's output in $work/<name>.log has a matching line.
+log_has() { grep -q "$2" "$work/$1.log"; }
+
 # point_at <window> <x> <y> [xdotool command...]: moves the pointer over the logical screen
 # point (x, y), which the window shows at scale 2, and goes on with the xdotool commands given
 # (mousedown 1, ...) in the same call.

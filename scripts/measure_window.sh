@@ -70,7 +70,6 @@ LD_PRELOAD=$(pwd)/$build/tests/present_probe/libpresent_probe.so PRESENT_PROBE_L
   "$build/purrholm" >"$work/game.log" 2>&1 &
 pid=$!
 window=$(game_window)
-map_state_is() { xwininfo -id "$window" | grep -q "Map State: $1"; }
 
 sleep 9 # start-up and the title card are not part of the rest figure
 presents_before=$(grep -c ' present ' "$probe" || true)

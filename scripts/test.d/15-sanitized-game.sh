@@ -28,7 +28,6 @@ export XDG_DATA_HOME=$work/data
 fail_logs="$work/*.log"
 fail_tail=60
 
-log_has() { grep -q "$2" "$work/$1.log"; }
 
 start_game() {
   "$game" >"$work/$1.log" 2>"$work/$1.err.log" &

@@ -23,7 +23,6 @@ start_game() {
   window=$(game_window) || fail "$1: no window"
 }
 
-log_has() { grep -q "$2" "$work/$1.log"; }
 
 press_and_hold() {
   point_at "$window" "$1" "$2"

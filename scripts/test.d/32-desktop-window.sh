@@ -26,7 +26,6 @@ probe=$work/probe.log
 sound=$work/sound.raw
 fail_logs="$work/*.log"
 
-log_has() { grep -q "$1" "$work/game.log"; }
 log_count() { grep -c "$1" "$work/game.log" || true; }
 probe_count() { grep -c " $1" "$probe" 2>/dev/null || true; }
 more_than() { [ "$($1 "$2")" -gt "$3" ]; }
@@ -36,7 +35,6 @@ nonzero_bytes_after() { tail -c +$(($2 + 1)) "$1" | tr -d '\0' | wc -c; }
 has_sound_after() { [ "$(nonzero_bytes_after "$1" "$2")" -gt 0 ]; }
 geometry() { xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 geometry_is() { [ "$(geometry)" = "$1" ]; }
-map_state_is() { xwininfo -id "$window" | grep -q "Map State: $1"; }
 now() { date +%s.%N; }
 
 # Presses at a point of the window (a logical point at scale 2 windowed, at scale 4 and
@@ -176,7 +174,7 @@ mark
 wait_for 10 chime_time_since_mark || fail "the disk audio stopped"
 sound_since_mark || has_sound_after "$sound" 0 || fail "the chime was not recorded"
 xdotool key --window "$window" m
-wait_for 5 log_has '^Sound off$' || fail "no line for the mute"
+wait_for 5 log_has game '^Sound off$' || fail "no line for the mute"
 mark
 queued=$(probe_count audio-queue)
 unpaused=$(probe_count audio-unpause)
@@ -187,7 +185,7 @@ sound_since_mark && fail "sound was recorded while muted"
 [ "$(probe_count audio-queue)" -eq "$queued" ] || fail "a muted chime was queued"
 [ "$(probe_count audio-unpause)" -eq "$unpaused" ] || fail "a muted chime started the device"
 xdotool key --window "$window" m
-wait_for 5 log_has '^Sound on$' || fail "no line for the unmute"
+wait_for 5 log_has game '^Sound on$' || fail "no line for the unmute"
 mark
 click $((2 * 150)) $((2 * 200)) '"stt": 1,'
 wait_for 10 sound_since_mark || fail "no sound after the unmute"
@@ -227,7 +225,7 @@ stop_game "$pid" "the windowed game"
 echo "F12 where no folder can be made: one line, and the game carries on"
 HOME=/proc start_game
 xdotool key --window "$window" F12
-wait_for 5 log_has '^Screenshot not saved: ' || fail "no line for a screenshot that failed"
+wait_for 5 log_has game '^Screenshot not saved: ' || fail "no line for a screenshot that failed"
 click $((2 * 150)) $((2 * 200)) '"stt": 1,'
 stop_game "$pid" "the game without a pictures folder"
 echo "== F12 failing: $(grep '^Screenshot not saved: ' "$work/game.log")"
