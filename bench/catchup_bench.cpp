@@ -7,7 +7,7 @@
 
 #include "../tests/alloc/counting_allocator.h"
 #include "../tests/support/log_capture.h"
-#include "platform/wall_clock.h"
+#include "platform/services/wall_clock.h"
 #include "state.h"
 
 namespace {

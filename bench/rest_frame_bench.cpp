@@ -5,8 +5,8 @@
 
 #include "../tests/support/game_harness.h"
 #include "../tests/support/log_capture.h"
-#include "platform/framework.h"
-#include "platform/framework_state.h"
+#include "platform/framework/framework.h"
+#include "platform/framework/framework_state.h"
 
 namespace {
 

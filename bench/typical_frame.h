@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 class TypicalFrame {
   public:

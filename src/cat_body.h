@@ -8,7 +8,7 @@
 
 #include "cat_walk.h"
 #include "consts.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "utilities.h"
 
 enum class CatBodyState { Idle = 0, Walking = 1, Synthesizing = 2, Sleeping = 3 };

@@ -1,6 +1,6 @@
 #include "cat_face.h"
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "world.h"
 
 namespace {

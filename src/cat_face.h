@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "consts.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "utilities.h"
 
 class CatFace {

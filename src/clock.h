@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "params.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "utilities.h"
 #include "world.h"
 

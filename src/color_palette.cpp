@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/log.h"
-#include "platform/png_reader.h"
+#include "platform/services/log.h"
+#include "platform/framework/png_reader.h"
 
 namespace {
 

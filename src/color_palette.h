@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 class ColorPalette {
 public:

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "consts.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "utilities.h"
 
 class Furniture {

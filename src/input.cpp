@@ -1,7 +1,7 @@
 #include "input.h"
 
 #include "furniture.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 namespace {
 

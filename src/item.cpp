@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "text_format.h"
 
 namespace {

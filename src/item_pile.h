@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "item.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "utilities.h"
 
 class ItemPile {

@@ -1,7 +1,7 @@
 // The small help badge in the bottom left corner, drawn every frame.
 #pragma once
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "utilities.h"
 #include "world.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "shadow.h"
 #include "utilities.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/log.h"
-#include "platform/wall_clock.h"
+#include "platform/services/log.h"
+#include "platform/services/wall_clock.h"
 #include "text_format.h"
 
 using nlohmann::ordered_json;

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/save_storage.h"
+#include "platform/services/save_storage.h"
 
 class Savedata {
   public:

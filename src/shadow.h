@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "utilities.h"
 
 class Shadow {

@@ -1,7 +1,7 @@
 // The chime that plays whenever the face close-up (re)starts.
 #pragma once
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 class Sound {
 public:

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "text_format.h"
 
 namespace {

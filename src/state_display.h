@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "params.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "utilities.h"
 #include "world.h"
 

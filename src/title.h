@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "utilities.h"
 #include "world.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/framework.h"
-#include "platform/geometry.h"
+#include "platform/framework/framework.h"
+#include "platform/services/geometry.h"
 
 // Draws region (u, v, w, h) of the image centred on (cx, cy). A negative w mirrors the region in
 // place: it covers the same pixels as the unmirrored region.

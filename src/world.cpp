@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/wall_clock.h"
+#include "platform/services/log.h"
+#include "platform/services/wall_clock.h"
 
 World::World() : start_time(fw::wall_clock()) {}
 

@@ -3,7 +3,7 @@
 // new game day begins.
 #pragma once
 
-#include "platform/geometry.h"
+#include "platform/services/geometry.h"
 
 class World {
   public:

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_reader.h"
+#include "platform/framework/png_reader.h"
 #include "support/framework_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/best_effort_output.h"
+#include "platform/support/best_effort_output.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "furniture.h"
-#include "platform/pixel_snap.h"
+#include "platform/framework/pixel_snap.h"
 #include "support/game_harness.h"
 #include "support/log_capture.h"
 

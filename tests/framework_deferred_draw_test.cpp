@@ -5,8 +5,8 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/framework_state.h"
-#include "platform/png_writer.h"
+#include "platform/framework/framework_state.h"
+#include "platform/support/png_writer.h"
 #include "support/framework_fixture.h"
 
 namespace {

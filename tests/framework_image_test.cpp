@@ -4,7 +4,7 @@
 #include <iterator>
 #include <optional>
 
-#include "platform/png_reader.h"
+#include "platform/framework/png_reader.h"
 #include "support/framework_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/mml.h"
+#include "platform/framework/mml.h"
 #include "support/framework_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "platform/headless/headless_backend.h"
 
 namespace {

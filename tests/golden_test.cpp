@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/png_reader.h"
+#include "platform/framework/png_reader.h"
 #include "support/game_harness.h"
 #include "support/log_capture.h"
 

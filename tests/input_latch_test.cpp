@@ -1,4 +1,4 @@
-#include "platform/input_latch.h"
+#include "platform/support/input_latch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/pictures_folder.h"
+#include "platform/support/pictures_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

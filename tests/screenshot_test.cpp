@@ -1,12 +1,12 @@
-#include "platform/screenshot.h"
+#include "platform/support/screenshot.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/png_reader.h"
-#include "platform/png_writer.h"
+#include "platform/framework/png_reader.h"
+#include "platform/support/png_writer.h"
 #include "support/framework_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/stick_rule.h"
+#include "platform/support/stick_rule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/whole_file.h"
+#include "platform/services/whole_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../typical_frame.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {

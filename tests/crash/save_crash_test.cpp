@@ -19,7 +19,7 @@
 #include "../support/log_capture.h"
 #include "../support/temp_dir.h"
 #include "params.h"
-#include "platform/log.h"
+#include "platform/services/log.h"
 #include "savedata.h"
 
 namespace {

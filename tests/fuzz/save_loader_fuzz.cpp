@@ -13,7 +13,7 @@
 #include <string>
 
 #include "../support/memory_store.h"
-#include "platform/wall_clock.h"
+#include "platform/services/wall_clock.h"
 #include "savedata.h"
 #include "state.h"
 #include "text_format.h"

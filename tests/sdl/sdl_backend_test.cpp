@@ -12,7 +12,7 @@
 
 #include "../support/framework_fixture.h"
 #include "../support/log_capture.h"
-#include "platform/png_reader.h"
+#include "platform/framework/png_reader.h"
 #include "platform/sdl/window_command.h"
 #include "platform/sdl/window_icon.h"
 

@@ -2,7 +2,7 @@
 // moves it.
 #pragma once
 
-#include "platform/wall_clock.h"
+#include "platform/services/wall_clock.h"
 
 class FakeClock {
   public:

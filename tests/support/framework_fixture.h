@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "platform/headless/headless_backend.h"
 #include "temp_dir.h"
 

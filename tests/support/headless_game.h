@@ -6,7 +6,7 @@
 #include <string>
 
 #include "furniture.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "platform/headless/headless_backend.h"
 #include "sprite.h"
 

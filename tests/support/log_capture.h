@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/services/log.h"
 
 class LogCapture {
   public:

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_value_store.h"
+#include "platform/services/key_value_store.h"
 
 class MemoryStore : public fw::KeyValueStore {
   public:

@@ -2,9 +2,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/png_writer.h"
+#include "platform/support/png_writer.h"
 
 namespace fw {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "platform/sdl/asset_folder.h"
 #include "platform/sdl/process_setup.h"
 #include "platform/sdl/sdl_backend.h"

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "game.h"
-#include "platform/best_effort_output.h"
-#include "platform/instance_lock.h"
-#include "platform/log.h"
+#include "platform/support/best_effort_output.h"
+#include "platform/support/instance_lock.h"
+#include "platform/services/log.h"
 
 namespace desktop {
 namespace {

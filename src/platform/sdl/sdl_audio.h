@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 
 namespace fw {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <utility>
 
-#include "platform/log.h"
-#include "platform/pictures_folder.h"
-#include "platform/screen_fit.h"
-#include "platform/screenshot.h"
+#include "platform/services/log.h"
+#include "platform/support/pictures_folder.h"
+#include "platform/support/screen_fit.h"
+#include "platform/support/screenshot.h"
 #include "platform/sdl/display_guard.h"
 #include "platform/sdl/window_icon.h"
-#include "platform/stick_rule.h"
+#include "platform/support/stick_rule.h"
 
 namespace fw {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/input_latch.h"
+#include "platform/framework/backend.h"
+#include "platform/support/input_latch.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_command.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/key_value_store.h"
+#include "platform/services/key_value_store.h"
 
 namespace fw {
 

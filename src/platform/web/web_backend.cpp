@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/stick_rule.h"
+#include "platform/support/stick_rule.h"
 #include "platform/web/local_storage.h"
 
 extern "C" {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/input_latch.h"
+#include "platform/framework/backend.h"
+#include "platform/support/input_latch.h"
 
 struct EmscriptenKeyboardEvent;
 struct EmscriptenFocusEvent;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game.h"
-#include "platform/framework.h"
+#include "platform/framework/framework.h"
 #include "platform/web/web_backend.h"
 
 extern "C" {

@@ -1,0 +1,167 @@
+#include "platform/framework/bdf_reader.h"
+
+#include <cctype>
+#include <optional>
+
+namespace fw {
+
+namespace {
+constexpr std::uint32_t NoEncoding = 0xFFFFFFFF;
+constexpr int MaxEncoding = 0x10FFFF;
+constexpr long long MaxDigitsValue = 1000000000;
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+BdfFont BdfReader::read(const std::string& text, const std::string& name) {
+    BdfReader reader(text, name);
+    return reader.read_font();
+}
+
+BdfFont BdfReader::read_font() {
+    std::string keyword;
+    if (!next_line(keyword) || keyword != "STARTFONT") fail("does not start with STARTFONT");
+    while (next_line(keyword)) {
+        if (keyword == "ENDFONT") {
+            if (!have_bounding_box_) fail("missing FONTBOUNDINGBOX");
+            font_.ascent = ascent_ >= 0 ? ascent_ : box_height_ + box_y_offset_;
+            font_.line_height = ascent_ >= 0 && descent_ >= 0 ? ascent_ + descent_ : box_height_;
+            font_.default_advance = font_advance_ >= 0 ? font_advance_ : box_width_;
+            return std::move(font_);
+        }
+        if (keyword == "STARTCHAR") {
+            read_glyph();
+        } else {
+            read_header_line(keyword);
+        }
+    }
+    fail("ends before ENDFONT");
+}
+
+void BdfReader::read_header_line(const std::string& keyword) {
+    if (keyword == "FONTBOUNDINGBOX") {
+        box_width_ = number(0, MaxGlyphHeight);
+        box_height_ = number(0, MaxGlyphHeight);
+        number(-MaxOffset, MaxOffset);
+        box_y_offset_ = number(-MaxOffset, MaxOffset);
+        have_bounding_box_ = true;
+    } else if (keyword == "FONT_ASCENT") {
+        ascent_ = number(0, MaxGlyphHeight);
+    } else if (keyword == "FONT_DESCENT") {
+        descent_ = number(0, MaxGlyphHeight);
+    } else if (keyword == "DWIDTH") {
+        font_advance_ = number(0, MaxOffset);
+    }
+}
+
+void BdfReader::read_glyph() {
+    Font::Glyph glyph;
+    glyph.advance = font_advance_ >= 0 ? font_advance_ : box_width_;
+    std::uint32_t code = NoEncoding;
+    bool have_bbx = false, have_bitmap = false;
+    std::string keyword;
+    while (next_line(keyword)) {
+        if (keyword == "ENCODING") {
+            const int value = number(-1, MaxEncoding);
+            code = value < 0 ? NoEncoding : static_cast<std::uint32_t>(value);
+        } else if (keyword == "DWIDTH") {
+            glyph.advance = number(-MaxOffset, MaxOffset);
+        } else if (keyword == "BBX") {
+            glyph.width = number(0, MaxGlyphWidth);
+            glyph.height = number(0, MaxGlyphHeight);
+            glyph.x_offset = number(-MaxOffset, MaxOffset);
+            glyph.y_offset = number(-MaxOffset, MaxOffset);
+            have_bbx = true;
+        } else if (keyword == "BITMAP") {
+            if (!have_bbx) fail("BITMAP before BBX");
+            read_bitmap(glyph);
+            have_bitmap = true;
+        } else if (keyword == "ENDCHAR") {
+            if (!have_bbx) fail("glyph without BBX");
+            if (glyph.rows.size() != static_cast<std::size_t>(glyph.height)) {
+                fail(have_bitmap ? "BBX does not match its bitmap" : "glyph without BITMAP");
+            }
+            if (code != NoEncoding) font_.glyphs[code] = std::move(glyph);
+            return;
+        }
+    }
+    fail("ends inside a glyph");
+}
+
+void BdfReader::read_bitmap(Font::Glyph& glyph) {
+    glyph.rows.clear();
+    std::string keyword;
+    for (int row = 0; row < glyph.height; ++row) {
+        if (!next_line(keyword) || keyword == "ENDCHAR") fail("bitmap shorter than its BBX");
+        glyph.rows.push_back(parse_row(keyword, glyph.width));
+    }
+}
+
+// Left-aligns the row: the leftmost pixel is the word's most significant bit. Rows may carry
+// more hex digits than the width needs; the padding is ignored.
+std::uint32_t BdfReader::parse_row(const std::string& digits, int width) {
+    for (const char c : digits) {
+        if (hex_value(c) < 0) fail("bad hex digit in bitmap");
+    }
+    const std::size_t needed = static_cast<std::size_t>(width + 3) / 4;
+    if (digits.size() < needed) fail("bitmap row shorter than its BBX");
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < needed; ++i) bits = (bits << 4) | hex_value(digits[i]);
+    if (needed == 0) return 0;
+    bits <<= 32 - 4 * needed;
+    return width == 32 ? bits : bits & ~(0xFFFFFFFFu >> width);
+}
+
+// Moves to the next non-empty line; `keyword` gets its first word.
+bool BdfReader::next_line(std::string& keyword) {
+    while (pos_ < text_.size()) {
+        std::size_t end = text_.find('\n', pos_);
+        if (end == std::string::npos) end = text_.size();
+        line_.assign(text_, pos_, end - pos_);
+        pos_ = end + 1;
+        ++line_number_;
+        if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+        field_ = line_.find_first_not_of(" \t");
+        if (field_ == std::string::npos) continue;
+        const std::size_t stop = std::min(line_.find_first_of(" \t", field_), line_.size());
+        keyword.assign(line_, field_, stop - field_);
+        field_ = stop;
+        return true;
+    }
+    return false;
+}
+
+// The next whole number on the current line, which must lie in [min, max].
+int BdfReader::number(int min, int max) {
+    const std::size_t start = line_.find_first_not_of(" \t", field_);
+    if (start == std::string::npos) fail("missing number");
+    std::size_t i = start;
+    const bool negative = line_[i] == '-';
+    if (negative || line_[i] == '+') ++i;
+    const std::size_t digits_start = i;
+    long long value = 0;
+    while (i < line_.size() && std::isdigit(static_cast<unsigned char>(line_[i]))) {
+        value = value * 10 + (line_[i] - '0');
+        if (value > MaxDigitsValue) fail("number out of range");
+        ++i;
+    }
+    if (i == digits_start || (i < line_.size() && line_[i] != ' ' && line_[i] != '\t')) {
+        fail("bad number");
+    }
+    if (negative) value = -value;
+    if (value < min || value > max) fail("number out of range");
+    field_ = i;
+    return static_cast<int>(value);
+}
+
+void BdfReader::fail(const std::string& what) const {
+    throw AssetError("bad BDF font " + name_ + ": line " + std::to_string(line_number_) + ": " +
+                     what);
+}
+
+}  // namespace fw

@@ -1,0 +1,31 @@
+#include "platform/framework/asset_file.h"
+#include "platform/framework/bdf_reader.h"
+
+namespace fw {
+
+namespace {
+// A BDF font with a glyph for every character of Unicode's Basic Multilingual Plane takes about
+// 10 MiB; a file much larger than that could only use up memory.
+constexpr std::size_t MaxFontFileSize = std::size_t{32} << 20;
+}  // namespace
+
+Font Font::load(const std::string& bdf_path) {
+    return parse(read_asset_file(bdf_path, "BDF font", MaxFontFileSize), bdf_path);
+}
+
+Font Font::parse(const std::string& bdf_text, const std::string& name) {
+    BdfFont bdf = BdfReader::read(bdf_text, name);
+    Font font;
+    font.glyphs_ = std::move(bdf.glyphs);
+    font.ascent_ = bdf.ascent;
+    font.line_height_ = bdf.line_height;
+    font.default_advance_ = bdf.default_advance;
+    return font;
+}
+
+const Font::Glyph* Font::glyph(std::uint32_t code) const {
+    const auto found = glyphs_.find(code);
+    return found == glyphs_.end() ? nullptr : &found->second;
+}
+
+}  // namespace fw

@@ -1,0 +1,30 @@
+// The process-wide state behind the fw facade, shared by the facade's source files only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/framework/draw_list.h"
+#include "platform/framework/framework.h"
+
+namespace fw {
+
+struct FrameworkState {
+    // Images that end with the program must find nothing left to paint.
+    ~FrameworkState() { draws.forget(); }
+
+    std::unique_ptr<Backend> backend;
+    Config config;
+    std::vector<Color> palette = default_palette();
+    Image screen{Config{}.width, Config{}.height};
+    DrawList draws;  // the frame's drawing calls not yet painted on the screen
+
+    // What the backend shows now, so an unchanged frame is not converted and sent again.
+    std::vector<Index> presented_pixels;
+    std::vector<Color> presented_palette;
+    std::vector<std::uint32_t> rgb_buffer;
+};
+
+FrameworkState& state();
+
+}  // namespace fw

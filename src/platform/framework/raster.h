@@ -1,0 +1,17 @@
+// The pixel work behind the drawing calls of framework.h, done at once on the given screen.
+#pragma once
+
+#include <string>
+
+#include "platform/framework/framework.h"
+
+namespace fw::raster {
+
+void cls(Image& screen, Index color);
+void rect(Image& screen, double x, double y, double w, double h, Index color);
+void rectb(Image& screen, double x, double y, double w, double h, Index color);
+void blt(Image& screen, double x, double y, const Image& image, double u, double v, double w,
+         double h, int colkey, double rotate, double scale);
+void text(Image& screen, double x, double y, const std::string& s, Index color, const Font& font);
+
+}  // namespace fw::raster

@@ -1,0 +1,3 @@
+// A framework file that reaches up into the scene.
+#include "platform/framework/framework.h"
+#include "room.h"

@@ -1,0 +1,2 @@
+#include "game.h"
+#include "platform/web/web_backend.h"

@@ -1,0 +1,2 @@
+#include "platform/support/png_writer.h"
+#include "platform/web/web_backend.h"

@@ -1,0 +1,1 @@
+#include "platform/support/png_writer.h"

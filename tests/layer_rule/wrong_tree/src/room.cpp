@@ -1,0 +1,3 @@
+#include "room.h"
+#include "world.h"
+#include "platform/framework/framework.h"

@@ -1,0 +1,3 @@
+#include "world.h"
+#include <vector>
+#include "platform/framework/framework.h"
