@@ -85,6 +85,20 @@ start_openbox() {
   wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
 
+# The program start_game starts, and how long it may take to its start-up line and its window.
+game=build/purrholm
+start_seconds=20
+
+# start_game <name>: starts $game with its output (both streams) in $work/<name>.log, waits for
+# its start-up line and its window, and sets $pid and $window. Variables given on the same line
+# (HOME=/proc start_game ...) reach the game alone.
+start_game() {
+  "$game" >"$work/$1.log" 2>&1 &
+  pid=$!
+  wait_for "$start_seconds" log_has "$1" '^ColorPalette color count:' || fail "$1: no start-up line"
+  window=$(game_window "$start_seconds") || fail "$1: no window"
+}
+
 # The newest visible game window, waited for for at most the seconds (20).
 game_window() {
   timeout "${1:-20}" xdotool search --sync --onlyvisible --name '^Fernwhistle$' | tail -n 1

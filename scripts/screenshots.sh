@@ -31,7 +31,7 @@ if [ "${1:-}" = "--one" ]; then
 fi
 
 build=${1:-build}
-[ -x "$build/purrholm" ] || scripts/build.sh "$build" >/dev/null
+scripts/build.sh "$build" >/dev/null
 out=docs/screenshots
 mkdir -p "$out"
 make_work

@@ -5,6 +5,8 @@
 # Each stage's whole output goes to test-logs/<stage>.log. The terminal gets one line per
 # stage, with the stage's own summary lines (those it prints starting with "== ") under it,
 # and the end of the log when the stage fails.
+#
+# scripts/test.sh quick: only the build and the unit tests, for the loop between edits.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,6 +45,20 @@ unit_tests() {
   return "$status"
 }
 
+summary() {
+  echo
+  [ ${#failed_names[@]} -gt 0 ] && echo "failed stages: ${failed_names[*]}"
+  echo "stages: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
+if [ "${1:-}" = quick ]; then
+  stage build scripts/build.sh build
+  [ "$failed" -ne 0 ] || stage unit-tests unit_tests build 300
+  summary
+  exit
+fi
+
 stage setup scripts/setup.sh test
 if [ "$failed" -ne 0 ]; then
   echo "stages: 0 passed, 1 failed"
@@ -58,7 +74,4 @@ for s in scripts/test.d/*.sh; do
   stage "$(basename "$s" .sh)" bash "$s"
 done
 
-echo
-[ ${#failed_names[@]} -gt 0 ] && echo "failed stages: ${failed_names[*]}"
-echo "stages: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary

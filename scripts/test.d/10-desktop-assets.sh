@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 program=$PWD/build/purrholm
-[ -x "$program" ] || { echo "no $program: build first"; exit 1; }
+scripts/build.sh build >/dev/null
 
 make_work
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share

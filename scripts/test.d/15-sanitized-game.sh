@@ -13,9 +13,9 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
 game=build-asan/purrholm
+start_seconds=60
 if outside_xvfb; then
-  [ -x "$game" ] ||
-    scripts/build.sh build-asan -DPURRHOLM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  scripts/build.sh build-asan -DPURRHOLM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
   rerun_in_xvfb 240 800x600
 fi
 
@@ -29,22 +29,15 @@ fail_logs="$work/*.log"
 fail_tail=60
 
 
-start_game() {
-  "$game" >"$work/$1.log" 2>"$work/$1.err.log" &
-  pid=$!
-  wait_for 60 log_has "$1" '^ColorPalette color count:' || fail "$1: no start-up line"
-  window=$(game_window 30) || fail "$1: no window"
-}
-
 # SIGTERM ends the frame loop; the sanitizers then check for leaks and report at exit.
 stop_run() {
   local status=0
   end_game "$pid" "$1" 60 || status=$?
   pid=""
-  if grep -qE 'Sanitizer|runtime error' "$work/$1.err.log"; then fail "$1: sanitizer report"; fi
+  if grep -qE 'Sanitizer|runtime error' "$work/$1.log"; then fail "$1: sanitizer report"; fi
   [ "$status" -eq 0 ] || fail "$1: ended with status $status"
   echo "$1: ended cleanly"
-  sed -n '/Suppressions used:/,/^$/p' "$work/$1.err.log"
+  sed -n '/Suppressions used:/,/^$/p' "$work/$1.log"
 }
 
 # Clicks on a piece at logical point (x, y) (the window shows it at scale 2) and waits until

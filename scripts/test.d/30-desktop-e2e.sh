@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
 if outside_xvfb; then
-  [ -x build/purrholm ] || scripts/build.sh build >/dev/null
+  scripts/build.sh build >/dev/null
   rerun_in_xvfb 300 800x600
 fi
 
@@ -15,13 +15,6 @@ export XDG_DATA_HOME=$work/data
 mkdir -p "$XDG_DATA_HOME"
 save=$(save_file)
 fail_logs="$work/run*.log"
-
-start_game() {
-  build/purrholm >"$work/$1.log" 2>&1 &
-  pid=$!
-  wait_for 20 grep -q '^ColorPalette color count:' "$work/$1.log" || fail "$1: no start-up line"
-  window=$(game_window) || fail "$1: no window"
-}
 
 
 press_and_hold() {

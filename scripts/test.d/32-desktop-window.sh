@@ -9,9 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
 if outside_xvfb; then
-  if [ ! -x build/purrholm ] || [ ! -e build/tests/present_probe/libpresent_probe.so ]; then
-    scripts/build.sh build >/dev/null
-  fi
+  scripts/build.sh build >/dev/null
   rerun_in_xvfb 300 1280x1024
 fi
 
@@ -45,13 +43,10 @@ click() {
   xdotool mouseup 1
 }
 
-start_game() {
+start_probed_game() {
   : >"$probe"
   LD_PRELOAD=$(pwd)/build/tests/present_probe/libpresent_probe.so PRESENT_PROBE_LOG=$probe \
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound \
-    build/purrholm >"$work/game.log" 2>&1 &
-  pid=$!
-  window=$(game_window) || fail "no window"
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$sound start_game game
   wait_for 10 more_than probe_count present 0 || fail "no frame presented"
 }
 
@@ -112,7 +107,7 @@ icon_property_from_files() {
 
 echo "F12: the frame at 4x into the pictures folder that user-dirs.dirs names"
 printf 'XDG_PICTURES_DIR="$HOME/Bilder"\n' >"$HOME/.config/user-dirs.dirs"
-start_game
+start_probed_game
 geometry_is 640x480 || fail "the window opened at $(geometry)"
 minimum=$(xprop -id "$window" WM_NORMAL_HINTS | grep 'minimum size' | tr -dc '0-9 ' | xargs)
 [ "$minimum" = "320 240" ] || fail "minimum size $minimum, not 320 by 240"
@@ -223,7 +218,7 @@ echo "== minimised and unmapped: no present over two progress blocks each; prese
 stop_game "$pid" "the windowed game"
 
 echo "F12 where no folder can be made: one line, and the game carries on"
-HOME=/proc start_game
+HOME=/proc start_probed_game
 xdotool key --window "$window" F12
 wait_for 5 log_has game '^Screenshot not saved: ' || fail "no line for a screenshot that failed"
 click $((2 * 150)) $((2 * 200)) '"stt": 1,'
