@@ -12,6 +12,9 @@ std::string face_name(const std::optional<FaceKind>& kind) {
 }
 }  // namespace
 
+static_assert(CatFace::ImageSize.x == CatFace::Size.x * member_count<FaceKind>(),
+              "cat_face.png holds one cell for every FaceKind");
+
 CatFace::CatFace() : image(ImageSize.x, ImageSize.y) {
     image.load(0, 0, File);
 }

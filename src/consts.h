@@ -2,6 +2,8 @@
 // document and select sprite cells, so they never change.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -17,24 +19,24 @@ template <>
 struct EnumInfo<StateKind> {
     static constexpr const char* type_name = "StateKind";
     static constexpr int count = 5;
-    static constexpr const char* names[count] = {"Idle", "Synthesizing", "Sleeping", "Reading",
-                                                 "Cleaning"};
+    static constexpr const char* names[] = {"Idle", "Synthesizing", "Sleeping", "Reading",
+                                            "Cleaning"};
 };
 
 template <>
 struct EnumInfo<FaceKind> {
     static constexpr const char* type_name = "FaceKind";
     static constexpr int count = 7;
-    static constexpr const char* names[count] = {"Idle",  "Smile",   "Sober",     "Sleepy",
-                                                 "Cry",   "Reading", "Astonished"};
+    static constexpr const char* names[] = {"Idle", "Smile",   "Sober",     "Sleepy",
+                                            "Cry",  "Reading", "Astonished"};
 };
 
 template <>
 struct EnumInfo<FurnitureKind> {
     static constexpr const char* type_name = "FurnitureKind";
     static constexpr int count = 6;
-    static constexpr const char* names[count] = {"Empty",  "Sofa",  "Bookshelf",
-                                                 "Caldron", "Broom", "Desk"};
+    static constexpr const char* names[] = {"Empty",   "Sofa",  "Bookshelf",
+                                            "Caldron", "Broom", "Desk"};
 };
 
 template <typename E>
@@ -46,6 +48,17 @@ template <typename E>
 constexpr int member_count() {
     return EnumInfo<E>::count;
 }
+
+// A name for every member and no more: the names number the count, and the last member given
+// is the count's last value. Appending a member means naming it here as the last.
+template <typename E>
+constexpr bool names_cover(E last) {
+    return std::size(EnumInfo<E>::names) == static_cast<std::size_t>(EnumInfo<E>::count) &&
+           value_of(last) == EnumInfo<E>::count - 1;
+}
+static_assert(names_cover(StateKind::Cleaning));
+static_assert(names_cover(FaceKind::Astonished));
+static_assert(names_cover(FurnitureKind::Desk));
 
 // The member for a stored or computed value; no value for anything outside the enumeration.
 template <typename E>
@@ -95,3 +108,15 @@ constexpr FurnitureKind piece_of(StateKind activity) {
     }
     return FurnitureKind::Empty;
 }
+
+// Every activity is done at exactly one piece of furniture.
+constexpr bool every_activity_has_a_piece() {
+    if (std::size(ActivityPieces) != static_cast<std::size_t>(member_count<StateKind>())) {
+        return false;
+    }
+    for (int value = 0; value < member_count<StateKind>(); ++value) {
+        if (piece_of(static_cast<StateKind>(value)) == FurnitureKind::Empty) return false;
+    }
+    return true;
+}
+static_assert(every_activity_has_a_piece());

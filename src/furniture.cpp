@@ -1,5 +1,6 @@
 #include "furniture.h"
 
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -18,6 +19,7 @@ constexpr Piece Pieces[] = {
     {FurnitureKind::Broom, {184, 30, 89, 121}, {210, 100}},
     {FurnitureKind::Desk, {251, 134, 68, 105}, {265, 160}},
 };
+static_assert(std::size(Pieces) == member_count<FurnitureKind>() - 1, "a piece for all but Empty");
 
 const Piece* find_piece(FurnitureKind kind) {
     for (const Piece& piece : Pieces) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include "platform/services/log.h"
@@ -26,6 +27,7 @@ constexpr KindRule KindRules[] = {
     {10.0, 0.1},  // Neutralizer
     {20.0, 0.2},  // Bomb
 };
+static_assert(std::size(KindRules) == EnumInfo<ItemKind>::count);
 
 const KindRule& rule_of(ItemKind kind) {
     return KindRules[value_of(kind) - EnumInfo<ItemKind>::first];

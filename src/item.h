@@ -15,8 +15,13 @@ struct EnumInfo<ItemKind> {
     static constexpr const char* type_name = "ItemKind";
     static constexpr int count = 2;
     static constexpr int first = 1;
-    static constexpr const char* names[count] = {"Neutralizer", "Bomb"};
+    static constexpr const char* names[] = {"Neutralizer", "Bomb"};
 };
+
+static_assert(std::size(EnumInfo<ItemKind>::names) == EnumInfo<ItemKind>::count &&
+                  value_of(ItemKind::Bomb) ==
+                      EnumInfo<ItemKind>::first + EnumInfo<ItemKind>::count - 1,
+              "a name for every item kind, the last being Bomb");
 
 // Item kinds count from 1, unlike the other enumerations.
 template <>

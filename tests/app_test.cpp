@@ -5,6 +5,7 @@
 #include "support/game_harness.h"
 #include "support/log_capture.h"
 #include "support/memory_store.h"
+#include "support/printers.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "furniture.h"
 #include "support/headless_game.h"
+#include "support/printers.h"
 
 namespace {
 

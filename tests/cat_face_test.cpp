@@ -7,6 +7,7 @@
 #include "game.h"
 #include "support/headless_game.h"
 #include "support/log_capture.h"
+#include "support/printers.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/framework/pixel_snap.h"
 #include "support/game_harness.h"
 #include "support/log_capture.h"
+#include "support/printers.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "state.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
+#include "support/printers.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ class RandomCare {
 
     Params record() {
         Params p;
-        p.stt = static_cast<StateKind>(pick(5));
+        p.stt = static_cast<StateKind>(pick(member_count<StateKind>()));
         p.stm = ratio();
         p.hlt = ratio();
         p.cct = ratio();
@@ -211,7 +212,8 @@ class RandomCare {
     // Game time of the frame, often just before the start of a day.
     double elapsed() { return pick(3) == 0 ? 54000.0 * pick(5) - real(0, 700) : real(0, 300000); }
     FurnitureKind press() {
-        return pick(3) == 0 ? static_cast<FurnitureKind>(pick(6)) : FurnitureKind::Empty;
+        if (pick(3) != 0) return FurnitureKind::Empty;
+        return static_cast<FurnitureKind>(pick(member_count<FurnitureKind>()));
     }
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "consts.h"
+#include "support/printers.h"
 #include "utilities.h"
 
 namespace {
@@ -31,13 +34,25 @@ TEST(GeometryTest, VectorArithmetic) {
     EXPECT_EQ(Vec2(1, 3).div(2), Vec2(0.5, 1.5));
 }
 
+// Every value below the count is a member with a name, and the count itself is none.
+template <typename E>
+void expect_members_below_the_count() {
+    SCOPED_TRACE(EnumInfo<E>::type_name);
+    for (int value = 0; value < member_count<E>(); ++value) {
+        const std::optional<E> member = from_value<E>(value);
+        ASSERT_TRUE(member) << value;
+        EXPECT_EQ(value_of(*member), value);
+        EXPECT_NE(name_of(*member), "");
+    }
+    EXPECT_EQ(from_value<E>(member_count<E>()), std::nullopt);
+}
+
 TEST(EnumTest, CountsValuesAndNames) {
-    EXPECT_EQ(member_count<StateKind>(), 5);
-    EXPECT_EQ(member_count<FaceKind>(), 7);
-    EXPECT_EQ(member_count<FurnitureKind>(), 6);
+    expect_members_below_the_count<StateKind>();
+    expect_members_below_the_count<FaceKind>();
+    expect_members_below_the_count<FurnitureKind>();
     EXPECT_EQ(from_value<FurnitureKind>(0), FurnitureKind::Empty);
     EXPECT_EQ(from_value<FurnitureKind>(5), FurnitureKind::Desk);
-    EXPECT_EQ(from_value<FurnitureKind>(6), std::nullopt);
     EXPECT_EQ(from_value<FaceKind>(-1), std::nullopt);
     EXPECT_EQ(from_value<StateKind>(1LL << 40), std::nullopt);
     EXPECT_EQ(value_of(FaceKind::Astonished), 6);

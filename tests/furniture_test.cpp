@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/headless_game.h"
+#include "support/printers.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Whole frames of scripted scenarios compared pixel for pixel with committed pictures.
 // PURRHOLM_UPDATE_GOLDENS=1 rewrites the pictures instead (scripts/update_goldens.sh).
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/framework/png_reader.h"
 #include "support/game_harness.h"
 #include "support/log_capture.h"
+#include "support/printers.h"
 
 namespace {
 
@@ -42,7 +44,10 @@ void expect_golden(const std::string& name) {
     if (differing > 0) {
         const std::string actual = ::testing::TempDir() + name + ".actual.png";
         fw::save_screen_png(actual);
-        ADD_FAILURE() << name << ": " << differing << " pixels differ; this run drew " << actual;
+        ADD_FAILURE() << name << ": " << differing << " pixels differ; this run drew " << actual
+                      << ". After a deliberate change to the scene or the art, "
+                      << "scripts/update_goldens.sh redraws the golden frames: look at each "
+                      << "before committing it.";
     }
 }
 
@@ -63,6 +68,14 @@ protected:
     LogCapture quiet;
     game_test::GameHarness game;
 };
+
+// Whoever meets a frame that changed on purpose learns from the failure how to redraw them.
+TEST_F(GoldenTest, AMismatchNamesTheScriptThatRedrawsTheFrames) {
+    if (updating()) GTEST_SKIP() << "would store the wrong frame as new_game_226";
+    game.start();
+    game.frame();  // the title card, not the room at rest
+    EXPECT_NONFATAL_FAILURE(expect_golden("new_game_226"), "scripts/update_goldens.sh");
+}
 
 TEST_F(GoldenTest, NewGame) {
     game.start();

@@ -19,6 +19,11 @@ struct LatchCase {
     bool held_next_frame;
 };
 
+void PrintTo(const LatchCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.down_before ? "down" : "up") << " before, events";
+    for (bool down : c.events) *os << (down ? " press" : " release");
+}
+
 class InputLatchCases : public testing::TestWithParam<LatchCase> {};
 
 TEST_P(InputLatchCases, FrameSeesWhatHappenedSinceTheLastFrame) {

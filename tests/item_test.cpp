@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "support/log_capture.h"
+#include "support/printers.h"
 
 namespace {
 
@@ -13,11 +14,11 @@ TEST(ItemKind, SharesTheEnumerationVocabulary) {
     EXPECT_EQ(printable(ItemKind::Neutralizer), "ItemKind.Neutralizer");
     EXPECT_EQ(printable(ItemKind::Bomb), "ItemKind.Bomb");
     EXPECT_EQ(value_of(ItemKind::Bomb), 2);
-    EXPECT_EQ(member_count<ItemKind>(), 2);
     EXPECT_EQ(from_value<ItemKind>(0), std::nullopt);
     EXPECT_EQ(from_value<ItemKind>(1), ItemKind::Neutralizer);
     EXPECT_EQ(from_value<ItemKind>(2), ItemKind::Bomb);
-    EXPECT_EQ(from_value<ItemKind>(3), std::nullopt);
+    const int past_the_last = EnumInfo<ItemKind>::first + member_count<ItemKind>();
+    EXPECT_EQ(from_value<ItemKind>(past_the_last), std::nullopt);
 }
 
 // Records the range each draw is asked for and answers its low end.

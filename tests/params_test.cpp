@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/log_capture.h"
+#include "support/printers.h"
 #include "text_format.h"
 
 namespace {
@@ -115,8 +118,11 @@ TEST(Params, LoadRoundTripsAWrittenRecord) {
 
 // A stored value of the wrong type or out of range keeps the field's value.
 TEST(Params, LoadKeepsFieldsForUnusableValues) {
+    const std::string past_the_last =
+        R"({"act": )" + std::to_string(member_count<FurnitureKind>()) + R"(, "stt": )" +
+        std::to_string(member_count<StateKind>()) + "}";
     struct Case {
-        const char* json;
+        std::string json;
         FurnitureKind act;
         StateKind stt;
         double stm;
@@ -125,7 +131,7 @@ TEST(Params, LoadKeepsFieldsForUnusableValues) {
         {R"({"act": 3, "stt": 2, "stm": 1, "mny": 5})", FurnitureKind::Caldron, StateKind::Sleeping,
          1.0, 5.0},
         {R"({"act": 3.0, "stt": 4.0})", FurnitureKind::Caldron, StateKind::Cleaning, 0.8, 100.0},
-        {R"({"act": 6, "stt": 5})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
+        {past_the_last, FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
         {R"({"act": -1, "stt": -1})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
         {R"({"act": 2.5, "stt": true})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
         {R"({"act": "3", "stt": null})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
@@ -161,9 +167,13 @@ TEST(Params, LoadKeepsFieldsForNonFiniteNumbers) {
 
 TEST(Params, LoadSkipsUnusableItems) {
     Params p;
-    const std::string log = load_into(p, ordered_json::parse(R"({"itm": [
-        [1, 0.5], [3, 0.5], [0, 0.5], [1, "x"], [1], [1, 0.5, 2], "pair", [2, 1.5],
-        [2, -0.1], [1.0, 0.0], [null, 0.5], [true, 0.5], [2, 0.25]]})"));
+    // The second item's kind is the first value past the last one.
+    const std::string past_the_last =
+        std::to_string(EnumInfo<ItemKind>::first + member_count<ItemKind>());
+    const std::string document = R"({"itm": [[1, 0.5], [)" + past_the_last + R"(, 0.5], [0, 0.5],
+        [1, "x"], [1], [1, 0.5, 2], "pair", [2, 1.5], [2, -0.1], [1.0, 0.0], [null, 0.5],
+        [true, 0.5], [2, 0.25]]})";
+    const std::string log = load_into(p, ordered_json::parse(document));
     ASSERT_EQ(p.itm.size(), 3u);
     EXPECT_EQ(p.itm[0].kind(), ItemKind::Neutralizer);
     EXPECT_EQ(p.itm[1].quality(), 0.0);

@@ -18,6 +18,10 @@ struct UserDirsCase {
     const char* folder;  // "" when the file names no usable pictures folder
 };
 
+void PrintTo(const UserDirsCase& c, std::ostream* os) {
+    *os << c.name << ": " << testing::PrintToString(std::string(c.text));
+}
+
 class UserDirsCases : public testing::TestWithParam<UserDirsCase> {};
 
 TEST_P(UserDirsCases, PicturesEntryOfUserDirs) {

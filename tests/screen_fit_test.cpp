@@ -12,6 +12,10 @@ struct FitCase {
     int scale, x, y;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.output_width << "x" << c.output_height;
+}
+
 class ScreenFitCases : public testing::TestWithParam<FitCase> {};
 
 TEST_P(ScreenFitCases, LargestWholeScaleThatFitsCentred) {
@@ -46,6 +50,12 @@ struct MouseCase {
     double window_x, window_y;
     double logical_x, logical_y;
 };
+
+void PrintTo(const MouseCase& c, std::ostream* os) {
+    *os << c.name << ": window " << c.window_width << "x" << c.window_height << " of "
+        << c.output_width << "x" << c.output_height << " pixels, point " << c.window_x << ","
+        << c.window_y;
+}
 
 class ScreenFitMouseCases : public testing::TestWithParam<MouseCase> {};
 

@@ -10,6 +10,7 @@
 #include "support/fake_clock.h"
 #include "support/fixed_quality.h"
 #include "support/log_capture.h"
+#include "support/printers.h"
 
 namespace {
 

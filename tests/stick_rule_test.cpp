@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using fw::StickRule;
@@ -10,6 +13,17 @@ struct StickCase {
     int raw;
     bool left, right;
 };
+
+void PrintTo(const StickCase& c, std::ostream* os) {
+    *os << "raw " << c.raw;
+}
+
+// "Minus16384", "Zero", "Plus3000": test names take letters, digits and underscores only.
+std::string stick_case_name(const testing::TestParamInfo<StickCase>& param_info) {
+    const int raw = param_info.param.raw;
+    if (raw == 0) return "Zero";
+    return (raw < 0 ? "Minus" : "Plus") + std::to_string(std::abs(raw));
+}
 
 class StickRuleCases : public testing::TestWithParam<StickCase> {};
 
@@ -28,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StickCase{-16384, true, false}, StickCase{-16383, false, false},
                     StickCase{-3000, false, false}, StickCase{0, false, false},
                     StickCase{3000, false, false}, StickCase{16383, false, false},
-                    StickCase{16384, false, true}, StickCase{32767, false, true}));
+                    StickCase{16384, false, true}, StickCase{32767, false, true}),
+    stick_case_name);
 
 // As the browser reads its gamepads: only a lean beyond half counts.
 TEST(StickRule, OnlyALeanBeyondHalfCounts) {

@@ -7,6 +7,7 @@
 
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
+#include "support/printers.h"
 
 namespace {
 

@@ -16,6 +16,15 @@
 #include "platform/sdl/window_command.h"
 #include "platform/sdl/window_icon.h"
 
+namespace fw {
+
+void PrintTo(WindowCommand command, std::ostream* os) {
+    const char* const names[] = {"None", "ToggleFullscreen", "ToggleMute", "Screenshot"};
+    *os << "WindowCommand." << names[static_cast<int>(command)];
+}
+
+}  // namespace fw
+
 namespace {
 
 using fw::Button;
@@ -38,6 +47,11 @@ struct CommandCase {
     SDL_KeyboardEvent key;
     WindowCommand command;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    *os << c.name << " asks for ";
+    PrintTo(c.command, os);
+}
 
 class WindowCommandCases : public testing::TestWithParam<CommandCase> {};
 
