@@ -13,10 +13,11 @@ node --test --test-reporter=spec tests/web/*.test.js | tee build-web/test.out
 [ "${PIPESTATUS[0]}" -eq 0 ] || exit 1
 grep -aE '^\S+ (tests|pass|fail) [0-9]+$' build-web/test.out | sed -E 's/^\S+ /== browser /'
 
-# Each file's size goes to the log only; the total and the timings are the summary.
+# Each file's size and first-visit fetch go to the log only; the total and the timings are the summary.
 if node tests/web/measure.js >build-web/measure.out 2>&1; then
   cat build-web/measure.out
-  grep -v '^size [^t]' build-web/measure.out | grep -v '^size t[^o]' | sed 's/^/== /'
+  grep -v '^size [^t]' build-web/measure.out | grep -v '^size t[^o]' | grep -v '^first visit fetched' \
+    | sed 's/^/== /'
 else
   cat build-web/measure.out
   echo "== measuring the browser build failed"

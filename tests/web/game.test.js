@@ -3,8 +3,14 @@
 'use strict';
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { pollUntil, packedFile, MainKey, TmpKey } = require('./harness');
-const { Caldron, StateKind, harnessForFile, blockLocalStorage } = require('./support');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const {
+  pollUntil, packedFile, MainKey, TmpKey, DistDir,
+} = require('./harness');
+const {
+  Caldron, StateKind, harnessForFile, blockLocalStorage, withOwnServer,
+} = require('./support');
 
 // The head of a cat standing at the caldron, left of where the face close-up shows.
 const CatAtCaldron = { x: 140, y: 140, width: 28, height: 45 };
@@ -225,6 +231,46 @@ describe('start-up failure', () => {
         /could not start/.test(await game.page.textContent('#status')));
       assert.equal((await game.stats()).presents, 0);
     });
+  });
+});
+
+describe('a first visit whose download fails', () => {
+  const failures = [
+    { file: 'index.data', how: 'cut' },
+    { file: 'index.data', how: 'missing' },
+    { file: 'index.wasm', how: 'missing' },
+    { file: 'index.js', how: 'missing' },
+  ];
+  for (const { file, how } of failures) {
+    test(`${file} ${how === 'cut' ? 'cut off half-way' : 'missing'}: the page says so, and its button tries again`, async () => {
+      await withOwnServer(async (server) => {
+        server.failFile(file, how);
+        await harness.withGame({ server, waitForFrame: false }, async (game) => {
+          await pollUntil('the notice on the page', async () =>
+            /could not be loaded/.test(await game.page.textContent('#status')));
+          assert.ok(await game.page.locator('#retry').isVisible(), 'a button to try again');
+          await game.screenshot(`load-failed-${file}-${how}.png`);
+          server.failFile(file, null);
+          game.pageErrors.length = 0;  // the failed download's own report
+          await game.page.click('#retry');
+          await game.waitForPresents(1);
+          assert.equal(await game.page.textContent('#status'), '');
+          assert.equal(await game.page.locator('#retry').isVisible(), false);
+        });
+      });
+    });
+  }
+
+  test('index.html opened from the disk says the game could not be loaded', async () => {
+    const game = await harness.open({ waitForFrame: false });
+    try {
+      await game.page.goto(pathToFileURL(path.join(DistDir, 'index.html')).href);
+      await pollUntil('the notice on the page', async () =>
+        /could not be loaded/.test(await game.page.textContent('#status')));
+      assert.ok(await game.page.locator('#retry').isVisible());
+    } finally {
+      await game.close();
+    }
   });
 });
 

@@ -7,9 +7,11 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {
-  pollUntil, startStaticServer, MainKey, DistDir, RepoRoot,
+  pollUntil, startStaticServer, GamePage, MainKey, DistDir, RepoRoot,
 } = require('./harness');
-const { Caldron, Desk, StateKind, harnessForFile, waitForStt } = require('./support');
+const {
+  Caldron, Desk, StateKind, harnessForFile, waitForStt, withOwnServer,
+} = require('./support');
 const { stampServiceWorker } = require('../../src/platform/web/stamp_service_worker');
 
 const WorkerFile = 'service_worker.js';
@@ -124,25 +126,16 @@ describe('installable', () => {
   });
 });
 
-// A copy of the build that the test may change, served by a server of its own that can go
-// offline.
-async function withOwnServer(scenario) {
-  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'purrholm-dist-'));
-  fs.cpSync(DistDir, root, { recursive: true });
-  const server = await startStaticServer(root);
-  try {
-    await scenario(server, root);
-  } finally {
-    await server.close();
-    fs.rmSync(root, { recursive: true, force: true });
-  }
-}
-
 // The build's version and files, as its worker lists them.
 function workerBuild(root) {
   const source = fs.readFileSync(path.join(root, WorkerFile), 'utf8');
   const listed = /^const Build = ([\s\S]*?);\n/.exec(source);
   return JSON.parse(listed[1]);
+}
+
+// The offline copy of a build, as the worker under `scope` names it.
+function cacheName(version, scope = '/') {
+  return `purrholm:${scope}:${version}`;
 }
 
 function cacheNames(game) {
@@ -155,9 +148,9 @@ describe('offline', () => {
       const build = workerBuild(root);
       await harness.withGame({ server }, async (game) => {
         await game.waitForOfflineWorker();
-        assert.deepEqual(await cacheNames(game), [`purrholm-${build.version}`]);
+        assert.deepEqual(await cacheNames(game), [cacheName(build.version)]);
         const cached = await game.page.evaluate(async (name) =>
-          (await (await caches.open(name)).keys()).length, `purrholm-${build.version}`);
+          (await (await caches.open(name)).keys()).length, cacheName(build.version));
         assert.equal(cached, build.files.length, 'every file of the build is kept');
 
         server.setOffline(true);
@@ -188,7 +181,7 @@ describe('offline', () => {
           'the old set is served whole, though the server has a new index.js');
         await pollUntil('only the new offline copy', async () => {
           const names = await cacheNames(game);
-          return names.length === 1 && names[0] === `purrholm-${second}`;
+          return names.length === 1 && names[0] === cacheName(second);
         });
 
         server.setOffline(true);
@@ -223,7 +216,7 @@ describe('offline', () => {
           });
         });
         assert.equal(outcome, 'redundant', 'the new worker gave up');
-        assert.deepEqual(await cacheNames(game), [`purrholm-${first.version}`]);
+        assert.deepEqual(await cacheNames(game), [cacheName(first.version)]);
 
         server.setOffline(true);
         await game.context.setOffline(true);
@@ -231,6 +224,84 @@ describe('offline', () => {
         assert.equal(await game.page.evaluate(() => window.purrholmBuild), undefined, 'the old set, whole');
       });
     });
+  });
+});
+
+// A new build of the copy in `root`: another index.js, which marks the page it runs in.
+function publishBuild(root, mark) {
+  fs.appendFileSync(path.join(root, 'index.js'), `\nwindow.purrholmBuild = "${mark}";\n`);
+  return stampServiceWorker(root, WorkerSource, WorkerFile, workerBuild(root).files.map((f) => f.name));
+}
+
+describe('a new build while a second tab waits', () => {
+  test('the waiting tab starts on the new build\'s files alone', async () => {
+    await withOwnServer(async (server, root) => {
+      await harness.withGame({ server }, async (first) => {
+        await first.waitForOfflineWorker();
+        const old = workerBuild(root);
+        const second = await first.openAnotherTab({ waitForFrame: false });
+        await pollUntil('the notice in the second tab', () => noticeShown(second));
+
+        const version = publishBuild(root, 'second');
+        await first.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+        await pollUntil('only the new offline copy', async () => {
+          const names = await cacheNames(first);
+          return names.length === 1 && names[0] === cacheName(version);
+        });
+        assert.notEqual(version, old.version);
+
+        await first.page.close();
+        await second.waitForPresents(1);
+        assert.equal(await second.page.evaluate(() => window.purrholmBuild), 'second',
+          'the page runs the new build\'s index.js');
+        await second.clickLogical(Caldron.x, Caldron.y);
+        await waitForStt(second, StateKind.Synthesizing);
+        assert.deepEqual(second.pageErrors, []);
+        assert.ok(!second.consoleMessages.some((m) => /cannot read|unknown image/.test(m.text)),
+          second.consoleMessages.map((m) => m.text).join('\n'));
+      });
+    });
+  });
+});
+
+describe('two copies of the game on one site', () => {
+  // /a/ and /b/ each hold a build; b's build changes under it.
+  test('each keeps its own offline copy, and a new build of one deletes only its own old copy', async () => {
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), 'purrholm-site-'));
+    for (const scope of ['a', 'b']) fs.cpSync(DistDir, path.join(site, scope), { recursive: true });
+    const bVersion = publishBuild(path.join(site, 'b'), 'b');
+    const server = await startStaticServer(site);
+    const context = await harness.browser.newContext();
+    try {
+      // Both share the site's one save, so one plays at a time.
+      const a = await GamePage.openIn(context, `${server.url}a/`);
+      await a.waitForOfflineWorker();
+      await a.page.close();
+      const b = await GamePage.openIn(context, `${server.url}b/`);
+      await b.waitForOfflineWorker();
+      const aVersion = workerBuild(path.join(site, 'a')).version;
+      const both = (bOwn) => [cacheName(aVersion, '/a/'), cacheName(bOwn, '/b/')].join();
+      await pollUntil('both offline copies', async () => (await cacheNames(b)).sort().join() === both(bVersion));
+
+      const bNext = publishBuild(path.join(site, 'b'), 'b again');
+      await b.reload();
+      await pollUntil('b\'s new copy in place of its old one', async () =>
+        (await cacheNames(b)).sort().join() === both(bNext));
+      const cdp = await context.newCDPSession(b.page);
+      assert.equal((await cdp.send('Page.getAppId')).appId, `${server.url}b/`, 'the app is the one under /b/');
+
+      server.setOffline(true);
+      await context.setOffline(true);
+      await b.reload();
+      assert.equal(await b.page.evaluate(() => window.purrholmBuild), 'b again');
+      await b.page.close();
+      const aAgain = await GamePage.openIn(context, `${server.url}a/`);
+      assert.equal(await aAgain.page.evaluate(() => window.purrholmBuild), undefined, 'a plays offline, as it was');
+    } finally {
+      await context.close();
+      await server.close();
+      fs.rmSync(site, { recursive: true, force: true });
+    }
   });
 });
 

@@ -1,6 +1,6 @@
-// Measures the browser build: the size of the served files, the time from navigation to the
-// first drawn frame (median of five loads, cold and from the offline worker's copy) and the
-// page's own cost of a frame.
+// Measures the browser build: the size of the served files, what a first visit fetches (until
+// the offline copy is complete), the time from navigation to the first drawn frame (median of
+// five loads, cold and from the offline worker's copy) and the page's own cost of a frame.
 //   node tests/web/measure.js
 'use strict';
 const fs = require('node:fs');
@@ -11,7 +11,7 @@ const Loads = 5;
 const SampledFrames = 300;
 const AbsenceHours = 24;
 const SizeGoalBytes = 1000 * 1000;
-const CachedFirstFrameGoalMs = 300;
+const CachedFirstFrameGoalMs = 200;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -62,6 +62,23 @@ function reportLoads(what, loads) {
     `save claimed at ${mid('claimed')} ms, files loaded and WebAssembly ready at ${mid('ready')} ms, ` +
     `main at ${mid('main')} ms, game built at ${mid('built')} ms`);
   return median(loads.map((load) => load.frame));
+}
+
+// A first visit in a fresh profile, up to the offline copy in place: every file once.
+async function firstVisitTraffic(harness) {
+  harness.server.takeTraffic();
+  const game = await harness.open();
+  await game.waitForOfflineWorker();
+  await game.close();
+  const traffic = harness.server.takeTraffic();
+  const total = traffic.reduce((sum, file) => sum + file.bytes, 0);
+  const twice = traffic.filter((file) => file.count > 1);
+  for (const file of traffic) {
+    console.log(`first visit fetched ${file.name}: ${file.count}x, ${(file.bytes / 1024).toFixed(1)} KiB`);
+  }
+  const verdict = twice.length === 0 ? 'each file once' : `OVER: ${twice.map((f) => `${f.name} ${f.count}x`).join(', ')}`;
+  console.log(`first visit total: ${(total / 1024).toFixed(1)} KiB, ${total} bytes in ` +
+    `${traffic.reduce((sum, file) => sum + file.count, 0)} requests (${verdict})`);
 }
 
 async function coldLoads(harness) {
@@ -122,6 +139,7 @@ async function main() {
   reportSizes();
   const harness = await WebHarness.start();
   try {
+    await firstVisitTraffic(harness);
     reportLoads('cold', await coldLoads(harness));
     const cached = reportLoads('from the offline copy', await cachedLoads(harness));
     const verdict = cached <= CachedFirstFrameGoalMs ? 'within' : 'OVER';

@@ -31,6 +31,13 @@ function layout(game) {
   });
 }
 
+// Two boxes that share no area.
+function apart(a, b) {
+  const slack = 0.01;
+  return a.left >= b.right - slack || a.right <= b.left + slack || a.top >= b.bottom - slack ||
+    a.bottom <= b.top + slack;
+}
+
 // Browsers keep lengths in 1/64 of a pixel.
 function nearly(a, b) {
   return Math.abs(a - b) < 0.1;
@@ -77,15 +84,21 @@ async function mixedSquares(game, box, scale) {
   });
 }
 
-// The screens wait out the title card side by side.
-describe('the picture fits the screen', { concurrency: true }, () => {
+// The screens wait out the title card side by side, four at a time: more would slow the
+// frames of a two-core machine below what the waits allow.
+describe('the picture fits the screen', { concurrency: 4 }, () => {
   const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
   // `scale` is the expected number of device pixels per game pixel; none in the fallback.
+  // The controls must not cost the laptop its 3 and the monitor its 6: they go beside. At
+  // ratios 3 and 2.625 whole device pixels are not whole CSS pixels.
   const screens = [
     { name: 'phone-390x844@3', options: phone, scale: 3, touch: true },
+    { name: 'phone-844x390@3', options: { ...phone, viewport: { width: 844, height: 390 } }, scale: 4, touch: true },
+    { name: 'phone-412x915@2.625', options: { ...phone, viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625 }, scale: 3, touch: true },
     { name: 'window-500x400', options: { viewport: { width: 500, height: 400 } }, scale: 1 },
     { name: 'laptop-1280x800', options: { viewport: { width: 1280, height: 800 } }, scale: 3 },
-    { name: 'monitor-2560x1440', options: { viewport: { width: 2560, height: 1440 } }, scale: 5 },
+    { name: 'laptop-1366x768', options: { viewport: { width: 1366, height: 768 } }, scale: 3 },
+    { name: 'monitor-2560x1440', options: { viewport: { width: 2560, height: 1440 } }, scale: 6 },
     { name: 'tiny-300x200', options: { viewport: { width: 300, height: 200 } }, scale: null },
   ];
   for (const screen of screens) {
@@ -96,7 +109,8 @@ describe('the picture fits the screen', { concurrency: true }, () => {
         assertInside(canvas, view, 'the canvas');
         assertInside(view.controls, view, 'the controls');
         assertInside(view.status, view, 'the status line');
-        assert.ok(view.controls.top >= canvas.bottom - 0.01, 'the controls are under the canvas');
+        assert.ok(apart(view.controls, canvas) && apart(view.status, canvas),
+          `the controls ${JSON.stringify(view.controls)} lie under or beside the canvas`);
         assert.ok(!view.overflows && !view.scrolled, 'nothing scrolls');
         const deviceWidth = canvas.width * view.ratio;
         const deviceHeight = canvas.height * view.ratio;
@@ -205,6 +219,44 @@ describe('controls', () => {
       }
     });
   });
+
+  const pointers = [
+    { name: 'with a mouse', options: {}, help: [/arrows/i, /Space/], not: [] },
+    { name: 'on a touch screen', options: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true },
+      help: [/tap a piece of furniture/i], not: [/arrow/i, /D-pad/, /Space/] },
+  ];
+  for (const { name, options, help, not } of pointers) {
+    test(`${name}: the help line speaks of what the player has, and every button takes a fingertip`, async () => {
+      await harness.withGame({ contextOptions: options }, async (game) => {
+        const text = await game.page.textContent('#help');
+        for (const words of help) assert.match(text, words);
+        for (const words of not) assert.doesNotMatch(text, words);
+        const sizes = await game.page.$$eval('#controls button:not([hidden])', (buttons) =>
+          buttons.map((b) => ({ id: b.id, width: b.getBoundingClientRect().width, height: b.getBoundingClientRect().height })));
+        assert.ok(sizes.length >= 4, JSON.stringify(sizes));
+        for (const size of sizes) assert.ok(size.width >= 44 && size.height >= 44, JSON.stringify(size));
+      });
+    });
+  }
+
+  for (const key of ['Space', 'Enter']) {
+    test(`${key} on a focused button works that button only, and goes to the game again once it is left`, async () => {
+      await harness.withGame({}, async (game) => {
+        await game.waitUntilTitleGone();
+        await game.page.keyboard.press('ArrowLeft');  // the cursor onto a piece
+        await game.waitForMoreFrames(2);
+        await game.page.focus('#mute');
+        await game.page.keyboard.press(key);
+        await pollUntil('the sound off', () => game.page.evaluate(() => window.Module.muted));
+        await game.waitForMoreFrames(10);
+        assert.equal((await game.document()).state_params, undefined, 'no furniture was pressed');
+
+        await game.page.evaluate(() => document.activeElement.blur());
+        await game.page.keyboard.press('Space');
+        await game.waitForDocument('the press of Space, saved', (d) => d.state_params);
+      });
+    });
+  }
 
   test('the mute button silences the chime and shows that it does', async () => {
     await harness.withGame({}, async (game) => {

@@ -2,7 +2,10 @@
 // waited for in the save, and page-side helpers that more than one file runs.
 'use strict';
 const { before, after } = require('node:test');
-const { WebHarness } = require('./harness');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { WebHarness, startStaticServer, DistDir } = require('./harness');
 
 const Caldron = { x: 165, y: 200 };
 const Desk = { x: 280, y: 150 };
@@ -34,4 +37,20 @@ function blockLocalStorage() {
   });
 }
 
-module.exports = { Caldron, Desk, StateKind, harnessForFile, waitForStt, blockLocalStorage };
+// A copy of the build that the test may change, served by a server of its own that can go
+// offline.
+async function withOwnServer(scenario) {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'purrholm-dist-'));
+  fs.cpSync(DistDir, root, { recursive: true });
+  const server = await startStaticServer(root);
+  try {
+    await scenario(server, root);
+  } finally {
+    await server.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+module.exports = {
+  Caldron, Desk, StateKind, harnessForFile, waitForStt, blockLocalStorage, withOwnServer,
+};

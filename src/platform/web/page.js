@@ -13,6 +13,10 @@
   const ChannelAnswerMs = 250;
   const ChannelAskAgainMs = 2000;
   const WorkerFile = 'service_worker.js';
+  // The controls go beside the picture only where they have at least this many CSS pixels.
+  const MinBesideWidth = 150;
+  // A save document is a few hundred bytes; a file far larger is none of ours.
+  const MaxSaveFileBytes = 1024 * 1024;
 
   const canvas = document.getElementById('canvas');
   const below = document.getElementById('below');
@@ -20,6 +24,12 @@
   const muteButton = document.getElementById('mute');
   const fullscreenButton = document.getElementById('fullscreen');
   const elsewhereNotice = document.getElementById('elsewhere');
+  const helpLine = document.getElementById('help');
+  const retryButton = document.getElementById('retry');
+  const downloadButton = document.getElementById('download-save');
+  const openButton = document.getElementById('open-save');
+  const saveFileInput = document.getElementById('save-file');
+  const fileNote = document.getElementById('file-note');
 
   // The status line shows the most important of: the game stopped, the last save failed,
   // the game is loading.
@@ -29,27 +39,74 @@
     statusLine.textContent = status.stopped || status.saveFailure || (status.loading ? 'Loading…' : '');
   }
 
-  // The picture is scaled by the largest whole number of device pixels that fits above the
-  // controls, and placed on whole device pixels, so every game pixel is a square of equal
-  // size. A screen too small even for one device pixel per game pixel gets the largest picture
-  // that fits, still without smoothing.
+  // The picture is scaled by the largest whole number of device pixels per game pixel that
+  // fits, and placed on whole device pixels, so every game pixel is a square of equal size. The
+  // controls go under the picture when that costs no step of scale, else beside it in the
+  // letterbox, else over the letterbox at the bottom: they never cost the picture a step. A
+  // screen too small even for one device pixel per game pixel gets the largest picture that
+  // fits under the controls, still without smoothing.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const viewWidth = document.documentElement.clientWidth;
-    const viewHeight = document.documentElement.clientHeight;
-    const roomHeight = Math.max(0, viewHeight - below.offsetHeight);
-    const fit = Math.min(viewWidth * ratio / canvas.width, roomHeight * ratio / canvas.height);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
-    const width = Math.max(1, Math.floor(canvas.width * scale)) / ratio;
-    const height = Math.max(1, Math.floor(canvas.height * scale)) / ratio;
+    const view = { width: document.documentElement.clientWidth, height: document.documentElement.clientHeight };
+    const whole = pictureScale(view.width, view.height, ratio);
+    placeControls('under', view.width);
+    const underRoom = Math.max(0, view.height - below.offsetHeight);
+    const under = pictureScale(view.width, underRoom, ratio);
+    if (under >= whole || whole < 1) {
+      placePicture(under, ratio, view.width, underRoom);
+      below.style.left = '0px';
+      below.style.top = `${Math.ceil(canvasBox.top + canvasBox.height)}px`;
+      return;
+    }
+    placePicture(whole, ratio, view.width, view.height);
+    const pictureRight = Math.ceil(canvasBox.left + canvasBox.width);
+    const side = view.width - pictureRight;
+    placeControls('beside', side);
+    if (side >= MinBesideWidth && below.offsetHeight <= view.height) {
+      below.style.left = `${pictureRight}px`;
+      below.style.top = `${Math.max(0, Math.floor((view.height - below.offsetHeight) / 2))}px`;
+      return;
+    }
+    // All the letterbox goes under the picture, for the controls to lie over.
+    placePicture(whole, ratio, view.width, canvasBox.height);
+    placeControls('over', view.width);
+    below.style.left = '0px';
+    below.style.top = `${view.height - below.offsetHeight}px`;
+  }
+
+  // Device pixels per game pixel for a room of this many CSS pixels: a whole number where at
+  // least one fits.
+  function pictureScale(roomWidth, roomHeight, ratio) {
+    const fit = Math.min(roomWidth * ratio / canvas.width, roomHeight * ratio / canvas.height);
+    return fit >= 1 ? Math.floor(fit) : Math.max(0, fit);
+  }
+
+  // Where the canvas went, in CSS pixels.
+  const canvasBox = { left: 0, top: 0, width: 0, height: 0 };
+
+  // Browsers keep box lengths in 1/64 of a CSS pixel, so a box cannot be 1280 device pixels
+  // wide at a ratio of 3, and the picture drawn into a box a hair off has one game pixel a
+  // device pixel wider than the rest. A transform is exact: the canvas keeps its own size in
+  // CSS pixels and is scaled from its top left corner.
+  function placePicture(scale, ratio, roomWidth, roomHeight) {
+    const zoom = Math.max(1 / canvas.width, scale) / ratio;
+    const width = canvas.width * zoom;
+    const height = canvas.height * zoom;
     const step = wholePixelStep(ratio);
-    const left = Math.max(0, Math.floor((viewWidth - width) / 2 / step) * step);
-    const top = Math.max(0, Math.floor((roomHeight - height) / 2 / step) * step);
-    canvas.style.width = `${width}px`;
-    canvas.style.height = `${height}px`;
-    canvas.style.left = `${left}px`;
-    canvas.style.top = `${top}px`;
-    below.style.top = `${top + height}px`;
+    canvasBox.width = width;
+    canvasBox.height = height;
+    canvasBox.left = Math.max(0, Math.floor((roomWidth - width) / 2 / step) * step);
+    canvasBox.top = Math.max(0, Math.floor((roomHeight - height) / 2 / step) * step);
+    canvas.style.width = `${canvas.width}px`;
+    canvas.style.height = `${canvas.height}px`;
+    canvas.style.transform = `scale(${zoom})`;
+    canvas.style.left = `${canvasBox.left}px`;
+    canvas.style.top = `${canvasBox.top}px`;
+  }
+
+  function placeControls(place, width) {
+    below.dataset.place = place;
+    below.style.width = `${Math.max(0, width)}px`;
   }
 
   // The smallest whole number of CSS pixels that is a whole number of device pixels too
@@ -134,6 +191,209 @@
     return 'Not saved: the browser does not let this page store data.';
   }
 
+  // Space and Enter on a focused button are that button's: the game, which listens on the
+  // whole window, must not press the furniture under its cursor too. This listener comes
+  // before the game's, so it can stop the key from reaching it.
+  function keepButtonKeysFromGame() {
+    const ButtonKeys = new Set(['Space', 'Enter', 'NumpadEnter']);
+    const guard = (event) => {
+      const target = event.target;
+      if (!(target instanceof HTMLButtonElement) || !ButtonKeys.has(event.code)) return;
+      event.stopImmediatePropagation();
+    };
+    window.addEventListener('keydown', guard, true);
+    window.addEventListener('keyup', guard, true);
+  }
+
+  // Where the main pointer is a finger, there are no arrows, D-pad or Space to speak of.
+  function fitHelpToPointer() {
+    if (!window.matchMedia) return;
+    const desktopHelp = helpLine.textContent;
+    const touch = window.matchMedia('(pointer: coarse)');
+    const show = () => {
+      helpLine.textContent = touch.matches ? helpLine.dataset.touch : desktopHelp;
+      fitCanvas();
+    };
+    show();
+    touch.addEventListener('change', show);
+  }
+
+  // Until the game runs, a file that fails to arrive (the server gone half-way, a missing
+  // file, a page opened from the disk) stops the start: say so and offer to try again.
+  let runtimeReady = false;
+  function showLoadFailure() {
+    status.stopped = 'The game could not be loaded. Check the connection and try again.';
+    showStatus();
+    retryButton.hidden = false;
+    fitCanvas();
+  }
+
+  function watchForLoadFailure() {
+    retryButton.addEventListener('click', () => window.location.reload());
+    // The game's file loader reports a failed download by throwing from the request's handler.
+    window.addEventListener('error', (event) => {
+      if (runtimeReady) return;
+      if (/\/index\.js$/.test(event.filename || '')) showLoadFailure();
+    });
+  }
+
+  // A page that waits (behind "open in another tab") has loaded nothing of the game yet. When a
+  // new build takes the offline copy over meanwhile, the old build's files are gone: start
+  // again on the new build's page rather than mix the two.
+  function restartOnNewBuildWhileWaiting() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!started) window.location.reload();
+    });
+  }
+
+  // The save can leave this browser as a file and come back from one, here or in another.
+  const SaveKey = 'purrholm_savedata_0';
+  const SaveTmpKey = `${SaveKey}_tmp`;
+  const SaveFilePrefix = 'Fernwhistle save';
+
+  function storedSaveText() {
+    return localStorage.getItem(SaveKey) || localStorage.getItem(SaveTmpKey);
+  }
+
+  function saveFileName(now) {
+    const two = (n) => String(n).padStart(2, '0');
+    return `${SaveFilePrefix} ${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}.json`;
+  }
+
+  function downloadSave() {
+    let text;
+    try {
+      text = storedSaveText();
+    } catch (error) {
+      fileNote.textContent = 'The browser does not let this page read its save.';
+      return;
+    }
+    if (!text) {
+      fileNote.textContent = 'There is no save to download yet.';
+      return;
+    }
+    fileNote.textContent = '';
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+    link.download = saveFileName(new Date());
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+
+  // The game itself decides whether it would restore the document; the current save is kept
+  // aside under a name of its own before the new one replaces it.
+  function restoreSave(text) {
+    const restorable = text.length > 0 && text.length <= MaxSaveFileBytes &&
+      Module.ccall('purrholm_restorable_save', 'number', ['string'], [text]) === 1;
+    if (!restorable) {
+      fileNote.textContent = 'That file holds no save the game can restore: nothing changed.';
+      return;
+    }
+    try {
+      const current = storedSaveText();
+      if (current) localStorage.setItem(`${SaveKey}.before-open-${Math.floor(Date.now() / 1000)}`, current);
+      localStorage.setItem(SaveTmpKey, text);
+      localStorage.setItem(SaveKey, text);
+    } catch (error) {
+      fileNote.textContent = 'The browser’s storage took no new save: nothing changed.';
+      return;
+    }
+    // No frame of the old game may save over the new document before the page reloads.
+    if (typeof Module.stopFrames === 'function') Module.stopFrames();
+    window.location.reload();
+  }
+
+  function setUpSaveFiles() {
+    downloadButton.hidden = false;
+    openButton.hidden = false;
+    keepFocusOffButtons(downloadButton);
+    keepFocusOffButtons(openButton);
+    downloadButton.addEventListener('click', downloadSave);
+    openButton.addEventListener('click', () => {
+      if (!runtimeReady) return;
+      saveFileInput.value = '';
+      saveFileInput.click();
+    });
+    saveFileInput.addEventListener('change', () => {
+      const file = saveFileInput.files[0];
+      if (!file) return;
+      if (file.size > MaxSaveFileBytes) {
+        fileNote.textContent = 'That file holds no save the game can restore: nothing changed.';
+        return;
+      }
+      file.text().then(restoreSave, () => {
+        fileNote.textContent = 'That file could not be read: nothing changed.';
+      });
+    });
+  }
+
+  // On a first visit nothing is kept offline yet, and the worker would fetch every file again
+  // for its copy. So the page fetches the game's three files itself, hands them to the game,
+  // and leaves a copy of each where the worker's install takes it (after checking its hash)
+  // instead of fetching it again.
+  const FetchedForWorker = `purrholm-fetched:${new URL('./', window.location.href).pathname}`;
+  let fetchedFiles = null;
+
+  function fetchGameFilesForFirstVisit() {
+    if (!('serviceWorker' in navigator) || navigator.serviceWorker.controller || !window.caches) return null;
+    const fetchOk = (name) => fetch(name).then((response) => {
+      if (!response.ok) throw new Error(`${name}: ${response.status}`);
+      return response;
+    });
+    const script = fetchOk('index.js');
+    const wasm = fetchOk('index.wasm');
+    const data = fetchOk('index.data');
+    const copy = (response) => response.clone();
+    const none = () => null;  // the start reports the failure
+    fetchedFiles = { script: script.then(copy, none), wasm: wasm.then(copy, none), data: data.then(copy, none) };
+    return { script, wasm, data };
+  }
+
+  // Hands the fetched files to the game's loader; resolves to the loader's script once the data
+  // (which the loader wants at once, when it runs) is in.
+  function useFetchedGameFiles(files) {
+    Module.instantiateWasm = (imports, receive) => {
+      files.wasm
+        .then((response) => WebAssembly.instantiateStreaming(response, imports))
+        .then((output) => receive(output.instance, output.module), showLoadFailure);
+      return {};
+    };
+    const data = files.data.then((response) => response.arrayBuffer()).then((buffer) => {
+      Module.getPreloadedPackage = () => buffer;
+    });
+    return Promise.all([files.script.then((response) => response.text()), data]).then(([text]) => text);
+  }
+
+  // A page that the offline copy serves loads the game's script from there at once.
+  function preloadGameScript() {
+    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
+    const link = document.createElement('link');
+    link.rel = 'preload';
+    link.as = 'script';
+    link.href = 'index.js';
+    document.head.appendChild(link);
+  }
+
+  // Resolves when the copies are where the worker's install looks; a failure only means the
+  // worker fetches the files itself.
+  function leaveFetchedFilesForWorker() {
+    if (!fetchedFiles) return Promise.resolve();
+    const files = fetchedFiles;
+    fetchedFiles = null;
+    const put = (cache, name, response) => response && cache.put(name, response);
+    // A worker already registered installs nothing new now, and would leave the copies behind.
+    return navigator.serviceWorker.getRegistration()
+      .then((registration) => registration || caches.open(FetchedForWorker).then((cache) => Promise.all([
+        files.script.then((response) => put(cache, 'index.js', response)),
+        files.wasm.then((response) => put(cache, 'index.wasm', response)),
+        files.data.then((response) => put(cache, 'index.data', response)),
+      ])))
+      .catch((error) => console.log(`offline copy: ${error.message}`));
+  }
+
   // The game's own hooks: see web_glue.js.
   window.Module = {
     canvas,
@@ -152,6 +412,7 @@
       showStatus();
     },
     onRuntimeInitialized() {
+      runtimeReady = true;
       performance.mark('purrholm-runtime-ready');
     },
     // The page has all it needs once it shows a frame; only then may the worker fetch.
@@ -159,6 +420,10 @@
       keepOfflineCopy();
     },
     onAbort() {
+      if (!runtimeReady) {
+        showLoadFailure();
+        return;
+      }
       status.stopped = 'The game stopped. The browser console says why.';
       showStatus();
     },
@@ -193,13 +458,18 @@
     status.loading = true;
     showStatus();
     askForPersistenceOnFirstGesture();
-    const script = document.createElement('script');
-    script.src = 'index.js';
-    script.onerror = () => {
-      status.stopped = 'The game could not be loaded. Check the connection and reload.';
-      showStatus();
-    };
-    document.body.appendChild(script);
+    const files = fetchGameFilesForFirstVisit();
+    const ready = files ? useFetchedGameFiles(files) : Promise.resolve(null);
+    ready.then((source) => {
+      const script = document.createElement('script');
+      if (source === null) {
+        script.src = 'index.js';
+        script.onerror = showLoadFailure;
+      } else {
+        script.textContent = source;
+      }
+      document.body.appendChild(script);
+    }, showLoadFailure);
   }
 
   function showPlayingElsewhere() {
@@ -285,7 +555,8 @@
   // set waits until this page has loaded all it needs, so no page mixes two builds' files.
   function keepOfflineCopy() {
     if (!('serviceWorker' in navigator)) return;
-    navigator.serviceWorker.register(WorkerFile, { updateViaCache: 'none' }).then((registration) => {
+    leaveFetchedFilesForWorker().then(() =>
+      navigator.serviceWorker.register(WorkerFile, { updateViaCache: 'none' })).then((registration) => {
       const activate = () => {
         if (registration.waiting) registration.waiting.postMessage('activate');
       };
@@ -304,9 +575,15 @@
     if (event.persisted) window.location.reload();
   });
 
+  keepButtonKeysFromGame();
+  preloadGameScript();
   watchLayout();
+  fitHelpToPointer();
   setUpMuteButton();
   setUpFullscreenButton();
+  setUpSaveFiles();
+  watchForLoadFailure();
+  restartOnNewBuildWhileWaiting();
   showStatus();
   claimSave();
 })();

@@ -1,11 +1,15 @@
 // The offline copy of the game. The build puts `Build` in front of this file: its version (a
 // hash of every file it lists) and each file with its hash. Each build's files are kept
-// together in one cache named after the version and are only ever served together, so a page
-// never mixes the script of one build with the WebAssembly of another.
+// together in one cache named after the worker's scope and the version, and are only ever
+// served together, so a page never mixes the script of one build with the WebAssembly of
+// another. Copies of the game under other paths of the same site have caches of their own,
+// which this worker leaves alone.
 'use strict';
 
-const CacheName = `purrholm-${Build.version}`;
-const CachePrefix = 'purrholm-';
+const CachePrefix = `purrholm:${new URL(self.registration.scope).pathname}:`;
+const CacheName = `${CachePrefix}${Build.version}`;
+// Where a page on its first visit leaves the files it fetched, for the install to take.
+const FetchedByPage = `purrholm-fetched:${new URL(self.registration.scope).pathname}`;
 const PageFile = 'index.html';
 const BuildFileNames = new Set(Build.files.map((file) => file.name));
 
@@ -16,14 +20,30 @@ self.addEventListener('install', (event) => {
 });
 
 async function keepBuildFiles() {
-  const requests = Build.files.map(
-    ({ name, integrity }) => new Request(name, { integrity, cache: 'no-cache' }));
+  const cache = await caches.open(CacheName);
+  const fetched = await caches.open(FetchedByPage);
   try {
-    await (await caches.open(CacheName)).addAll(requests);
+    await Promise.all(Build.files.map((file) => keepFile(cache, fetched, file)));
   } catch (error) {
     await caches.delete(CacheName);
     throw error;
+  } finally {
+    await caches.delete(FetchedByPage);
   }
+}
+
+// A file that the page has just fetched is taken from there if it is this build's.
+async function keepFile(cache, fetched, { name, integrity }) {
+  const copy = await fetched.match(name);
+  if (copy && await hasHash(copy.clone(), integrity)) return cache.put(name, copy);
+  return cache.add(new Request(name, { integrity, cache: 'no-cache' }));
+}
+
+async function hasHash(response, integrity) {
+  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
+  let binary = '';
+  for (const byte of digest) binary += String.fromCharCode(byte);
+  return `sha256-${btoa(binary)}` === integrity;
 }
 
 // The page says when it has all it needs; until then a new build waits.

@@ -1,8 +1,8 @@
 // The page side of the browser backend: the canvas, pointer events, Web Audio, localStorage
 // and the frame loop on animation frames. Everything the C++ side calls here is declared in
 // web_backend.cpp and local_storage.cpp. The page (page.js) talks to it through Module:
-// Module.muted, Module.fitCanvas(), Module.onFirstFrame() and Module.onSaveResult(error or
-// null).
+// Module.muted, Module.fitCanvas(), Module.onFirstFrame(), Module.onSaveResult(error or
+// null), and back Module.stopFrames().
 mergeInto(LibraryManager.library, {
   $purrholm: {
     canvas: null,
@@ -53,6 +53,8 @@ mergeInto(LibraryManager.library, {
     runFrames: function(fps, frame) {
       performance.mark('purrholm-game-built');
       purrholm.loop = { period: 1000 / fps, due: 0, request: 0, frame: frame, stopped: false };
+      // The page stops the game before it replaces the save under it.
+      Module.stopFrames = purrholm.stopFrames;
       document.addEventListener('visibilitychange', purrholm.onVisibilityChange);
       purrholm.requestFrame();
     },

@@ -1,0 +1,117 @@
+// The save carried out of the browser and back: "Download save" writes the stored document to
+// a file, "Open save…" restores one, here or in another browser, and refuses what the game
+// would not restore.
+'use strict';
+const { describe, test } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const { pollUntil, MainKey } = require('./harness');
+const { Caldron, StateKind, harnessForFile, waitForStt } = require('./support');
+
+const harness = harnessForFile();
+const KeptPrefix = `${MainKey}.before-open-`;
+
+async function downloadSave(game) {
+  const [download] = await Promise.all([
+    game.page.waitForEvent('download'),
+    game.page.click('#download-save'),
+  ]);
+  return { name: download.suggestedFilename(), text: fs.readFileSync(await download.path(), 'utf8') };
+}
+
+function offerFile(game, text) {
+  return game.page.setInputFiles('#save-file', {
+    name: 'Fernwhistle save.json', mimeType: 'application/json', buffer: Buffer.from(text),
+  });
+}
+
+// Marks the page, then waits until a page without the mark (the game started again) shows a
+// frame.
+async function whileRestarting(game, action) {
+  await game.page.evaluate(() => { window.beforeOpening = true; });
+  await action();
+  await pollUntil('the page started again', () =>
+    game.page.evaluate(() => window.beforeOpening === undefined).catch(() => false));
+  await game.waitForPresents(1);
+}
+
+function storedItems(game) {
+  return game.page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+}
+
+function today() {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+}
+
+describe('the save as a file', () => {
+  test('a save downloaded in one browser and opened in another plays on there, with that browser\'s own save kept aside', async () => {
+    const first = await harness.open();
+    const second = await harness.open();
+    try {
+      await first.waitUntilTitleGone();
+      await first.clickLogical(Caldron.x, Caldron.y);
+      await waitForStt(first, StateKind.Synthesizing);
+      const file = await downloadSave(first);
+      assert.equal(file.name, `Fernwhistle save ${today()}.json`);
+      assert.equal(file.text, await first.item(MainKey), 'the file holds the stored document');
+
+      const ownSave = await second.waitForDocument('the second browser\'s own first start', (d) => 'start_time' in d);
+      await whileRestarting(second, () => offerFile(second, file.text));
+      const restored = await second.document();
+      assert.equal(restored.start_time, JSON.parse(file.text).start_time, 'the same game');
+      assert.equal(restored.state_params.stt, StateKind.Synthesizing, 'the cat goes on at the caldron');
+
+      const items = await storedItems(second);
+      const kept = Object.keys(items).filter((key) => key.startsWith(KeptPrefix));
+      assert.equal(kept.length, 1, Object.keys(items).join(', '));
+      assert.deepEqual(JSON.parse(items[kept[0]]).start_time, ownSave.start_time, 'the save it had is kept aside');
+
+      const back = await downloadSave(second);
+      const [a, b] = [JSON.parse(file.text), JSON.parse(back.text)];
+      assert.deepEqual(Object.keys(b), Object.keys(a), 'the same keys in the same order');
+      assert.equal(b.start_time, a.start_time);
+      assert.deepEqual(b.state_params.itm, a.state_params.itm);
+      assert.deepEqual(second.pageErrors, []);
+      await second.screenshot('save-opened.png');
+    } finally {
+      await first.close();
+      await second.close();
+    }
+  });
+
+  test('a file the game would not restore is refused with one line, and nothing changes', async () => {
+    // An hour old, so that the catch-up after it is short.
+    const hourAgo = Date.now() / 1000 - 3600;
+    const good = { start_time: hourAgo, elapsed_time: 0, saved_time: hourAgo + 1 };
+    const files = [
+      { name: 'cut off', text: JSON.stringify(good).slice(0, 30) },
+      { name: 'empty', text: '' },
+      { name: 'a list', text: JSON.stringify([good]) },
+      { name: 'without a start time', text: JSON.stringify({ elapsed_time: 5, state_params: {} }) },
+      { name: 'with a start time that is a text', text: JSON.stringify({ ...good, start_time: String(hourAgo) }) },
+      { name: 'with a start time of 0', text: JSON.stringify({ ...good, start_time: 0 }) },
+      { name: 'nested far too deep', text: `${'['.repeat(500)}${']'.repeat(500)}` },
+    ];
+    await harness.withGame({}, async (game) => {
+      await game.waitForDocument('the first start', (d) => 'start_time' in d);
+      await game.page.evaluate(() => { window.beforeOpening = true; });
+      const before = await storedItems(game);
+      for (const { name, text } of files) {
+        await game.page.evaluate(() => { document.getElementById('file-note').textContent = ''; });
+        await offerFile(game, text);
+        const line = await pollUntil(`the refusal of a file ${name}`, async () =>
+          (await game.page.textContent('#file-note')) || null);
+        assert.match(line, /nothing changed/, name);
+        assert.ok(line.length < 80, `one short line: "${line}"`);
+        assert.deepEqual(await storedItems(game), before, `${name}: the storage is as it was`);
+      }
+      assert.equal(await game.page.evaluate(() => window.beforeOpening), true, 'the game went on');
+      await game.screenshot('save-refused.png');
+      // A good file after all that is taken.
+      await whileRestarting(game, () => offerFile(game, JSON.stringify(good)));
+      await game.waitForDocument('the good file restored', (d) => d.start_time === good.start_time);
+    });
+  });
+});
