@@ -22,9 +22,16 @@ export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
 mkdir -p "$HOME"
 start_openbox "$work/openbox.out" || fail "openbox did not start"
 
-# Configured as play.sh configures it, but as if the test libraries were not installed.
+# Configured as play.sh configures it, but as if the test libraries were not installed. The
+# copy's path changes at every run: ccache, where there is one, is told to look past it, so
+# that only the first run pays for the whole build.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$copy CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S "$copy" -B "$copy/build" -DPURRHOLM_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/configure.out" 2>&1 ||
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON "${launcher[@]}" >"$work/configure.out" 2>&1 ||
   fail "the game does not configure without GoogleTest and Google Benchmark"
 grep -q 'building the game without its tests' "$work/configure.out" ||
   fail "configured without the test libraries, but did not say it leaves the tests out"
@@ -60,7 +67,7 @@ timeout 600 "$copy/scripts/play.sh" >"$work/broken.out" 2>&1 || status=$?
 [ "$status" -ne 0 ] && [ "$status" -ne 124 ] || fail "play.sh with a broken build gave status $status"
 [ "$(head -n 1 "$work/broken.out")" = "Building the game (the first time takes a few minutes)…" ] ||
   fail "the broken build did not start by saying it builds the game"
-grep -q 'error: #error the build is broken on purpose' "$work/broken.out" ||
+sed 's/\x1b\[[0-9;]*m//g' "$work/broken.out" | grep -q 'error: #error the build is broken on purpose' ||
   fail "the compiler's error is not shown"
 tail -n 1 "$work/broken.out" | grep -q 'play-build.log' || fail "the last line does not name the log"
 lines=$(wc -l <"$work/broken.out")
