@@ -9,7 +9,7 @@ include(GNUInstallDirs)
 
 set(PURRHOLM_APP_ID com.tovrane.Purrholm)
 set(PURRHOLM_MAINTAINER "The Purrholm developers <purrholm@tovrane.invalid>")
-set(PURRHOLM_ICON_SIZES 16 32 48 64 128 256)
+set(PURRHOLM_ICON_SIZES 16 24 32 48 64 128 256 512)
 set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
 
 # The version the title card shows is the package's version.

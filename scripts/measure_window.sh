@@ -89,7 +89,9 @@ awk -v v="$visible" -v m="$minimised" -v h="$hidden" -v b="$bare" -v w="$wake" '
   printf "purrholm       CPU visible %5.3f %% (%.3fx the bare loop)\n", v, (b > 0 ? v / b : 0)
   printf "purrholm       CPU minimised %5.3f %% (%.2fx visible)   unmapped %5.3f %% (%.2fx visible)\n",
     m, (v > 0 ? m / v : 0), h, (v > 0 ? h / v : 0)
-  printf "               the wake floor alone is %.2fx visible\n", (v > 0 ? w / v : 0) }'
+  printf "               the wake floor alone is %.2fx visible\n", (v > 0 ? w / v : 0)
+  printf "               minimised is %.2fx the wake floor, unmapped %.2fx\n",
+    (w > 0 ? m / w : 0), (w > 0 ? h / w : 0) }'
 
 # Key press to the first fullscreen frame, and back.
 fullscreen_ms() {

@@ -2,12 +2,17 @@
 # Installs the Debian packages that are missing, and nothing else. Silent when all is there.
 #   scripts/setup.sh play   what building and running the game needs
 #   scripts/setup.sh test   that, and what the tests need (sanitizers, fuzzer, Xvfb, browser)
+#   scripts/setup.sh art    that, and what tools/gen_art.py needs to redraw the art
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 profile=${1:-play}
-packages=(cmake g++ make pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev libgtest-dev libbenchmark-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev)
+if [ "$profile" = art ]; then
+  packages+=(python3 python3-pil)
+fi
 if [ "$profile" = test ]; then
+  packages+=(libgtest-dev libbenchmark-dev)
   packages+=(clang libclang-rt-14-dev
              xvfb xauth xdotool x11-utils imagemagick openbox python3
              emscripten chromium

@@ -497,7 +497,7 @@ TEST(Fonts, OutlinedReadoutRowsTenPixelsApartDoNotTouch) {
 
 // ---------------------------------------------------------------------------------------
 // icons: the window, the desktop launcher and the web app all take theirs from icons/.
-// Only 16 and 32 are drawn; every other size is a blow-up of one of them, pixel for pixel.
+// Only 16, 24 and 32 are drawn; every other size is a blow-up of one of them, pixel for pixel.
 
 namespace {
 
@@ -506,7 +506,7 @@ struct ExpectedIcon {
     int source;  // the drawn size it is blown up from
 };
 
-const ExpectedIcon kIcons[] = {{16, 16},  {32, 32},  {48, 16},  {64, 32},
+const ExpectedIcon kIcons[] = {{16, 16},  {24, 24},  {32, 32},  {48, 24},  {64, 32},
                                {128, 32}, {192, 32}, {256, 32}, {512, 32}};
 
 constexpr std::uint32_t kInk = 0x2B1E2E;

@@ -1,20 +1,20 @@
-// The least any program can do that wakes 30 times a second: read the clock and sleep to the
-// next frame. A minimised game must still wake every frame to update, so this is the floor
-// under its CPU figure; the window measurement prints it beside the game's. It runs until
-// it is killed.
-#include <poll.h>
-
-#include <chrono>
+// The least any program can do that wakes 30 times a second: one sleep to an absolute
+// deadline per frame, with no clock read and nothing else. A minimised game must still wake
+// every frame to update, so this is the floor under its CPU figure; the window measurement
+// prints it beside the game's. It runs until it is killed.
+#include <time.h>
 
 int main() {
-    using Clock = std::chrono::steady_clock;
-    constexpr int Fps = 30;
-    const auto period = std::chrono::microseconds(1'000'000 / Fps);
-    auto deadline = Clock::now();
+    constexpr long NanosecondsPerSecond = 1'000'000'000L;
+    constexpr long Fps = 30;
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
     for (;;) {
-        deadline += period;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() > 0) ::poll(nullptr, 0, static_cast<int>(left.count()));
+        deadline.tv_nsec += NanosecondsPerSecond / Fps;
+        if (deadline.tv_nsec >= NanosecondsPerSecond) {
+            deadline.tv_nsec -= NanosecondsPerSecond;
+            ++deadline.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
     }
 }

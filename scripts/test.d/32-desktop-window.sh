@@ -97,7 +97,7 @@ start_openbox "$work/openbox.log" || fail "openbox did not start"
 # _NET_WM_ICON as the icon files give it: width, height, then 0xAARRGGBB per pixel.
 icon_property_from_files() {
   local size hex
-  for size in 32 64; do
+  for size in 16 24 32 48 64; do
     echo "$size"
     echo "$size"
     convert "icons/purrholm-$size.png" -depth 8 txt:- | tail -n +2 |
@@ -113,8 +113,9 @@ minimum=$(xprop -id "$window" WM_NORMAL_HINTS | grep 'minimum size' | tr -dc '0-
 [ "$minimum" = "320 240" ] || fail "minimum size $minimum, not 320 by 240"
 xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //' | tr ',' '\n' | tr -d ' ' >"$work/icon.actual"
 icon_property_from_files >"$work/icon.expected"
-cmp -s "$work/icon.actual" "$work/icon.expected" || fail "the window icon is not the 32 and 64 px icons"
-echo "== window: 640x480, at least 320x240, icon the cat's face at 32 and 64 px"
+cmp -s "$work/icon.actual" "$work/icon.expected" ||
+  fail "the window icon is not the 16, 24, 32, 48 and 64 px icons"
+echo "== window: 640x480, at least 320x240, icon the cat's face at 16, 24, 32, 48 and 64 px"
 # Each try writes a new file; the title card and the face close-up hide the room at first.
 wait_for 30 screenshot_matches || fail "no screenshot matches the headless render"
 case "$last_screenshot" in

@@ -12,7 +12,7 @@ if outside_xvfb; then
 fi
 
 app_id=com.tovrane.Purrholm
-icon_sizes="16 32 48 64 128 256"
+icon_sizes="16 24 32 48 64 128 256 512"
 make_work
 fail_logs="$work/*.out $work/*.err"
 fail_tail=20
@@ -73,9 +73,10 @@ check_tree() {
   diff -u "$work/$name.expected" "$work/$name.files" >"$work/$name.diff" ||
     { cat "$work/$name.diff"; fail "$name: not the expected files"; }
   for size in $icon_sizes; do
-    file "$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png" |
-      grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
+    local png=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
+    file "$png" | grep -q "PNG image data, $size x $size, 8-bit/color RGBA" ||
       fail "$name: the ${size}x${size} icon is not a $size px RGBA PNG"
+    pngcheck -q "$png" >/dev/null || fail "$name: pngcheck refuses the ${size}x${size} icon"
   done
 }
 
@@ -161,7 +162,15 @@ wait_for 10 grep -q '"elapsed_time": 0' "$work/launched-data/Tovrane/Purrholm/sa
 kill -TERM "$pid"
 wait_for 10 gone "$pid" || fail "launched: did not end on SIGTERM"
 pid=""
-echo "== menu entry: starts the program, icon $icon in every size, window class $(key StartupWMClass)"
+# Words a search in the menu finds the game by: plain ones, no other company's trademarks.
+keywords=$(key Keywords)
+for word in cat pet "virtual pet"; do
+  case ";$keywords" in *";$word;"*) ;; *) fail "the launcher's keywords lack \"$word\": $keywords" ;; esac
+done
+printf '%s\n' "$keywords" | grep -Eiq 'tamagotchi|neopet|nintendogs|furby|giga ?pet' &&
+  fail "the launcher's keywords name a trademark: $keywords"
+echo "== menu entry: starts the program, icon $icon in every size, window class $(key StartupWMClass)," \
+  "keywords $keywords"
 
 echo "lintian"
 lintian --info "$deb" >"$work/lintian.out" 2>"$work/lintian.err" || true

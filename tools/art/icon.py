@@ -1,6 +1,6 @@
-"""The program's icon: the cat's face, hand-placed at 16 and 32 pixels.
+"""The program's icon: the cat's face, hand-placed at 16, 24 and 32 pixels.
 
-Every larger size is a whole-number, nearest-neighbour blow-up of one of these two maps, so
+Every larger size is a whole-number, nearest-neighbour blow-up of one of these maps, so
 each icon stays crisp pixel art. The face is the portrait cards' cat cut down to what reads at
 a glance: ears with pink insides, a grey tabby head with forehead stripes, green eyes and a
 white muzzle, all inside a plum outline that holds on light and dark panels alike.
@@ -28,6 +28,33 @@ HALF_16 = [
     "..kgwwww",
     "...kkkkk",
     "........",
+]
+
+HALF_24 = [
+    "............",
+    ".kk.........",
+    ".kgk........",
+    ".kgPk.......",
+    ".kgpPk......",
+    ".kgppPk.....",
+    ".kggppPkkkkk",
+    ".kgggppggdgd",
+    "kggggpgggdgd",
+    "kggggggggggd",
+    "kgggkkkggggg",
+    "kggkEhEkgggg",
+    "kggkEkEkgggg",
+    "kggkeeekgggg",
+    "kgggkkkggggg",
+    "kggggggggwkk",
+    "kdgggggwwkPP",
+    "kgddgppwwwkP",
+    "kggpppwwwwwk",
+    ".kdgggwwwkwk",
+    "..kgggwwwwkw",
+    "...kkggwwwww",
+    ".....kkkkkkk",
+    "............",
 ]
 
 HALF_32 = [
@@ -71,11 +98,13 @@ def _mirrored(half):
 
 
 ICON_16 = _mirrored(HALF_16)
+ICON_24 = _mirrored(HALF_24)
 ICON_32 = _mirrored(HALF_32)
 
 
-# Each size: the map it is blown up from and the whole-number factor.
-SIZES = {16: (ICON_16, 1), 32: (ICON_32, 1), 48: (ICON_16, 3), 64: (ICON_32, 2),
+# Each size: the map it is blown up from and the whole-number factor. 48 doubles the 24 px
+# map: tripling the 16 px one left it cruder than 32.
+SIZES = {16: (ICON_16, 1), 24: (ICON_24, 1), 32: (ICON_32, 1), 48: (ICON_24, 2), 64: (ICON_32, 2),
          128: (ICON_32, 4), 192: (ICON_32, 6), 256: (ICON_32, 8), 512: (ICON_32, 16)}
 
 

@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_backend.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <ctime>
 #include <stdexcept>
@@ -72,7 +70,7 @@ void SdlBackend::open(const Config& cfg) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) fail("cannot open a window");
     DisplayGuard::end_with_the_display();
-    x11_fd_ = DisplayGuard::x11_connection(window_);
+    x11_watch_.watch(DisplayGuard::x11_connection(window_));
     SDL_SetWindowMinimumSize(window_, std::min(MinimumWidth, cfg.width),
                              std::min(MinimumHeight, cfg.height));
     set_window_icon(window_);
@@ -104,7 +102,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
             deadline = now;
             continue;
         }
-        sleep_for(static_cast<Uint32>((deadline - now) * 1000 / ticks_per_second));
+        sleep_until(deadline, now);
     }
 }
 
@@ -112,20 +110,25 @@ void SdlBackend::loop(const std::function<void()>& frame) {
 // only news from the display matters (shown again, closed), so the pump runs when the X
 // connection had something to read during the last sleep, and once a second besides.
 bool SdlBackend::events_due() {
-    return visible_ || x11_fd_ < 0 || x11_news_ || ++frames_since_events_ >= config_.fps;
+    return visible_ || !x11_watch_.watching() || x11_news_ ||
+           ++frames_since_events_ >= config_.fps;
 }
 
-void SdlBackend::sleep_for(Uint32 milliseconds) {
-    if (visible_ || x11_fd_ < 0) {
-        SDL_Delay(milliseconds);
+// Unseen, the sleep also listens to the X connection; it reads the clock again only when
+// news cut it short, since a clock read is a fair part of what an unseen frame costs.
+void SdlBackend::sleep_until(Uint64 deadline, Uint64 now) {
+    const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
+    const auto milliseconds = [&](Uint64 from) {
+        return static_cast<Uint32>((deadline - from) * 1000 / ticks_per_second);
+    };
+    if (visible_ || !x11_watch_.watching()) {
+        SDL_Delay(milliseconds(now));
         return;
     }
-    const Uint64 until = SDL_GetTicks64() + milliseconds;
-    pollfd x11{x11_fd_, POLLIN, 0};
-    if (::poll(&x11, 1, static_cast<int>(milliseconds)) <= 0) return;
+    if (!x11_watch_.wait(static_cast<int>(milliseconds(now)))) return;
     x11_news_ = true;
-    const Uint64 now = SDL_GetTicks64();
-    if (now < until) SDL_Delay(static_cast<Uint32>(until - now));
+    const Uint64 woken = SDL_GetPerformanceCounter();
+    if (woken < deadline) SDL_Delay(milliseconds(woken));
 }
 
 void SdlBackend::handle_events() {

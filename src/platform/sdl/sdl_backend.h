@@ -12,6 +12,7 @@
 
 #include "platform/framework/backend.h"
 #include "platform/support/input_latch.h"
+#include "platform/sdl/connection_watch.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_command.h"
 
@@ -46,7 +47,7 @@ class SdlBackend : public Backend {
 
   private:
     bool events_due();
-    void sleep_for(Uint32 milliseconds);
+    void sleep_until(Uint64 deadline, Uint64 now);
     void handle_events();
     void handle_window_event(const SDL_WindowEvent& event);
     void run(WindowCommand command);
@@ -68,7 +69,7 @@ class SdlBackend : public Backend {
     std::atomic<bool> quit_{false};
     bool needs_present_ = true;
     bool visible_ = true;
-    int x11_fd_ = -1;
+    ConnectionWatch x11_watch_;
     int frames_since_events_ = 0;
     bool x11_news_ = false;
     std::uint32_t border_color_ = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/x11_window.h"
@@ -37,7 +38,7 @@ Icon decode(const unsigned char* png, std::size_t size) {
 
 // SDL gives an X11 window one icon size; _NET_WM_ICON holds a list, width and height before
 // each picture, one 32-bit value per item (carried in a long, as Xlib wants it).
-void set_x11_icons(SDL_Window* window, const std::vector<const Icon*>& icons) {
+void set_x11_icons(SDL_Window* window, const std::vector<Icon>& icons) {
     const std::optional<SDL_SysWMinfo> info = X11Window::info(window);
     if (!info) return;
     using InternAtom = Atom (*)(Display*, const char*, Bool);
@@ -47,28 +48,40 @@ void set_x11_icons(SDL_Window* window, const std::vector<const Icon*>& icons) {
     auto change = X11Window::function<ChangeProperty>("XChangeProperty");
     if (!intern || !change) return;
     std::vector<unsigned long> items;
-    for (const Icon* icon : icons) {
-        items.push_back(static_cast<unsigned long>(icon->width));
-        items.push_back(static_cast<unsigned long>(icon->height));
-        items.insert(items.end(), icon->argb.begin(), icon->argb.end());
+    for (const Icon& icon : icons) {
+        items.push_back(static_cast<unsigned long>(icon.width));
+        items.push_back(static_cast<unsigned long>(icon.height));
+        items.insert(items.end(), icon.argb.begin(), icon.argb.end());
     }
     Display* display = info->info.x11.display;
     change(display, info->info.x11.window, intern(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
            PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
            static_cast<int>(items.size()));
 }
+
+struct EmbeddedPng {
+    const unsigned char* bytes;
+    std::size_t size;
+};
+
+// Smallest first: the largest, last, is the one SDL itself gets.
+const EmbeddedPng WindowIcons[] = {
+    {purrholm_window_icon_16_png, purrholm_window_icon_16_png_size},
+    {purrholm_window_icon_24_png, purrholm_window_icon_24_png_size},
+    {purrholm_window_icon_32_png, purrholm_window_icon_32_png_size},
+    {purrholm_window_icon_48_png, purrholm_window_icon_48_png_size},
+    {purrholm_window_icon_64_png, purrholm_window_icon_64_png_size}};
 }  // namespace
 
 void set_window_icon(SDL_Window* window) {
-    const Icon small = decode(purrholm_window_icon_32_png, purrholm_window_icon_32_png_size);
-    const Icon large = decode(purrholm_window_icon_64_png, purrholm_window_icon_64_png_size);
-    std::vector<const Icon*> icons;
-    for (const Icon* icon : {&small, &large}) {
-        if (!icon->argb.empty()) icons.push_back(icon);
+    std::vector<Icon> icons;
+    for (const EmbeddedPng& png : WindowIcons) {
+        Icon icon = decode(png.bytes, png.size);
+        if (!icon.argb.empty()) icons.push_back(std::move(icon));
     }
     if (icons.empty()) return;
     // Every video driver takes one picture from SDL: the largest.
-    const Icon& best = *icons.back();
+    const Icon& best = icons.back();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint32_t*>(best.argb.data()), best.width, best.height, 32, best.width * 4,
         SDL_PIXELFORMAT_ARGB8888);
