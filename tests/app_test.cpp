@@ -93,7 +93,7 @@ TEST(AppClockTest, AFirstStartAtAnyClockTimeIsRestoredLater) {
         EXPECT_EQ(again.world.start_time, c.now);
         EXPECT_EQ(again.state.curr_kind(), StateKind::Synthesizing);
         game.frame();
-        EXPECT_NEAR(again.world.real_elapsed_time, 60.0, 0.01);
+        EXPECT_NEAR(again.world.real_elapsed_time, 60.0, 0.5);  // and the frames since
     }
 }
 

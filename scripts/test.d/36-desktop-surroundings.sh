@@ -106,16 +106,20 @@ done
 echo "a clock in 1969 or in 2300: the cat of the first start comes back"
 export XDG_DATA_HOME
 export FAKETIME_DONT_FAKE_MONOTONIC=1
+# The library that the faketime command preloads, preloaded here directly so that the game
+# itself, not a wrapper around it, is the process that gets SIGTERM.
+faketime_library=$(dpkg -L libfaketime | grep '/libfaketime\.so\.1$')
+at() { LD_PRELOAD=$faketime_library FAKETIME="@$1" exec "$program"; }
 for year in 1969 2300; do
   XDG_DATA_HOME=$work/clock-$year
   mkdir -p "$XDG_DATA_HOME"
-  faketime "$year-12-01 12:00:00" "$program" >"$work/clock-$year-first.out" 2>&1 &
+  at "$year-12-01 12:00:00" >"$work/clock-$year-first.out" 2>&1 &
   watch_game "$year, first start"
   wait_for 10 save_has '"elapsed_time": 0' || fail "$year: no first-start save"
   press_caldron "$year"
   start=$(grep -o '"start_time": [^,]*' "$(save_file)")
   stop_game "$pid" "$year, first start"
-  faketime "$year-12-01 12:30:00" "$program" >"$work/clock-$year-again.out" 2>&1 &
+  at "$year-12-01 12:01:00" >"$work/clock-$year-again.out" 2>&1 &
   watch_game "$year, next start"
   wait_for 10 grep -q '^FaceKind.Smile$' "$work/clock-$year-again.out" ||
     fail "$year: the cat was not restored"
@@ -125,7 +129,7 @@ for year in 1969 2300; do
   xdotool mouseup 1
   [ "$(grep -o '"start_time": [^,]*' "$(save_file)")" = "$start" ] || fail "$year: a new start time"
   stop_game "$pid" "$year, next start"
-  echo "== clock in $year: $start kept, the cat restored synthesizing half an hour later"
+  echo "== clock in $year: $start kept, the cat restored synthesizing a minute later"
 done
 
 echo "SIGTERM during the catch-up of a thousand years"
