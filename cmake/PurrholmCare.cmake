@@ -4,9 +4,10 @@
 #   PURRHOLM_REPO      the repository's root folder
 #   PURRHOLM_JSON_DIR  the folder holding nlohmann/json.hpp
 
-# The wall clock, the log, whole-file reads and writes, and the save storages (a file with its
-# twin, or key-value pairs).
-set(PURRHOLM_SERVICES_SOURCES wall_clock.cpp log.cpp whole_file.cpp save_storage.cpp)
+# The wall clock, the log, whole-file reads and writes, the save storages (a file with its
+# twin, or key-value pairs) and the stop request.
+set(PURRHOLM_SERVICES_SOURCES wall_clock.cpp log.cpp whole_file.cpp save_storage.cpp
+    stop_request.cpp)
 list(TRANSFORM PURRHOLM_SERVICES_SOURCES PREPEND ${PURRHOLM_REPO}/src/platform/services/)
 add_library(purrholm_services STATIC ${PURRHOLM_SERVICES_SOURCES})
 target_include_directories(purrholm_services PUBLIC ${PURRHOLM_REPO}/src)

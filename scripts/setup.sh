@@ -16,7 +16,8 @@ if [ "$profile" = test ]; then
   packages+=(clang libclang-rt-14-dev
              xvfb xauth xdotool x11-utils imagemagick openbox python3
              emscripten chromium
-             dpkg-dev fakeroot file lintian appstream desktop-file-utils libglib2.0-bin pngcheck)
+             dpkg-dev fakeroot file lintian appstream desktop-file-utils libglib2.0-bin pngcheck
+             faketime libnss-wrapper)
   # Node.js may come from elsewhere with npm bundled; only ask Debian for what is absent.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

@@ -75,6 +75,7 @@ void App::update() {
     const FurnitureKind pressed = input.update();
     Furniture::update(input.cursor, pressed);
     state.update(pressed);
+    if (state.interrupted) return;  // the program ends; the next start replays it all again
     const PublicParams params = state.public_params();
     state_display.update(params, state.ignored);
     clock.update(params);

@@ -53,7 +53,7 @@ public:
     // Where this platform keeps the save: in the backend's key-value store where it has one (a
     // browser), else in a file in the user's data folder. The one place that chooses.
     static std::unique_ptr<fw::SaveStorage> save_storage();
-    // The user's data folder that holds the save file and its lock. Throws std::exception when
+    // The user's data folder that holds the save file; the running copy locks it. Throws std::exception when
     // the platform has none.
     static std::string save_folder();
 

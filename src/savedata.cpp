@@ -41,10 +41,6 @@ std::unique_ptr<fw::SaveStorage> Savedata::browser_storage(
                                                     std::string("purrholm_savedata_") + Version);
 }
 
-std::string Savedata::lock_file_path(const std::string& folder) {
-    return folder + "savedata_" + Version + ".lock";
-}
-
 Savedata::Savedata(std::unique_ptr<fw::SaveStorage> storage) : storage_(std::move(storage)) {}
 
 void Savedata::load() {
@@ -97,7 +93,7 @@ const ordered_json* Savedata::find(const char* key) {
 
 std::optional<double> Savedata::start_time() {
     const auto value = finite_number(find("start_time"));
-    if (!value || *value <= 0.0 || *value >= StartTimeLimit) return std::nullopt;
+    if (!value || *value == 0.0 || std::fabs(*value) > StartTimeLimit) return std::nullopt;
     return value;
 }
 

@@ -13,9 +13,10 @@ class Savedata {
   public:
     static constexpr const char* Version = "0";
     static constexpr int MaxDepth = 64;  // deeper nesting is no save document of ours
-    // 10000-01-01 00:00:00 UTC. A later start no clock can reach, and at such magnitudes a
-    // double no longer tells one frame from the next, which would stop the cat's time.
-    static constexpr double StartTimeLimit = 253402300800.0;
+    // The reach of a 64-bit time_t on either side of 1970, so every time the clock can give
+    // counts, before 1970 and after 2262 too. Further out, game time in a double would
+    // overflow.
+    static constexpr double StartTimeLimit = 0x1p63;
 
     // Where the save lives: the data folder of this vendor and application, or the browser's
     // storage. Which of the two is the platform's choice, made by the application shell.
@@ -31,16 +32,12 @@ class Savedata {
     static std::unique_ptr<fw::SaveStorage> browser_storage(
         std::unique_ptr<fw::KeyValueStore> store);
 
-    // The file beside the save in its folder whose lock marks the save as in use by a running
-    // copy of the game.
-    static std::string lock_file_path(const std::string& folder);
-
     void load();
     void save();
     void set_saved_time();
 
     // Reading loads the document first while it is empty; so does writing.
-    // Only a time after 1970 and before StartTimeLimit counts; 0 and anything else read as absent.
+    // Only a time within StartTimeLimit of 1970 counts; 0 and anything else read as absent.
     std::optional<double> start_time();
     void set_start_time(double value);
     // The first start: the document becomes a new one holding only this start time. Whatever

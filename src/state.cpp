@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/services/log.h"
+#include "platform/services/stop_request.h"
 #include "text_format.h"
 
 namespace {
@@ -33,13 +34,18 @@ bool accepted_when_tired(FurnitureKind press) {
 }  // namespace
 
 void State::update(FurnitureKind action) {
-    items_changed = state_changed = pump_up = has_day_change = ignored = false;
+    items_changed = state_changed = pump_up = has_day_change = ignored = interrupted = false;
     double remaining = _span_to_replay();
     elapsed_time = world_.game_elapsed_time();
     // Between updates the items may have been loaded or changed from outside.
     chaoticity_sum_ = Params::chaoticity_sum(curr_params.itm);
     double t = elapsed_time;
     while (remaining > StepLength) {
+        // Centuries take seconds to replay; a program asked to end does not sit them out.
+        if (fw::stop_requested()) {
+            interrupted = true;
+            return;
+        }
         const bool day_change = World::day_changed(t, StepLength);
         has_day_change = has_day_change || day_change;
         _update_single(StepLength, FurnitureKind::Empty, day_change);

@@ -32,6 +32,9 @@ class State {
     bool pump_up = false;
     bool has_day_change = false;
     bool ignored = false;
+    // The program was asked to end during the replay: the record stands somewhere along the
+    // way, and must not be saved as if it had reached the present.
+    bool interrupted = false;
 
     explicit State(World& world) : world_(world) {}
     // A shorter bound than MaxCatchUp, to watch the bound apply.

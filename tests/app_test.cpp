@@ -67,6 +67,37 @@ TEST_F(AppTest, SaveGoesToTheKeyValueStoreWhereThePlatformHasOne) {
     EXPECT_FALSE(std::filesystem::exists(game.save_path()));
 }
 
+// A cat first started under a clock in 1969 or after 2262 is the same cat at every later start:
+// the game accepts the start time it wrote itself.
+TEST(AppClockTest, AFirstStartAtAnyClockTimeIsRestoredLater) {
+    const struct {
+        const char* name;
+        double now;
+    } clocks[] = {{"1969-12-01", -2678400.0},
+                  {"1969-12-31 23:59:59.5", -0.5},
+                  {"2300-01-01", 10413792000.0},
+                  {"year 100000", 3093527980800.0}};
+    for (const auto& c : clocks) {
+        SCOPED_TRACE(c.name);
+        game_test::GameHarness game;
+        game.clock.now = c.now;
+        game.start();
+        game.frame();
+        game.mouse_down(CaldronX, CaldronY);
+        game.frame();
+        ASSERT_EQ(game.read_save()["state_params"]["stt"], 1);
+
+        game.clock.now += 60;
+        LogCapture logged;
+        App& again = game.restart();
+        EXPECT_EQ(logged.count_starting("Kept "), 0) << logged.take();
+        EXPECT_EQ(again.world.start_time, c.now);
+        EXPECT_EQ(again.state.curr_kind(), StateKind::Synthesizing);
+        game.frame();
+        EXPECT_NEAR(again.world.real_elapsed_time, 60.0, 0.5);  // and the frames since
+    }
+}
+
 TEST_F(AppTest, StoredStartTimeOfZeroIsAFirstStart) {
     game.write_save({{"start_time", 0}, {"elapsed_time", 5}});
     LogCapture logged;
@@ -84,7 +115,6 @@ TEST(AppUnrestorableSaveTest, IsKeptAsideAndNothingOfItReturns) {
         nullptr,  // no start_time at all
         "0",
         "0.0",
-        "-5",
         "-1e300",
         "null",
         "false",
@@ -93,7 +123,7 @@ TEST(AppUnrestorableSaveTest, IsKeptAsideAndNothingOfItReturns) {
         "[1712000000]",
         "{\"t\": 1712000000}",
         "1e308",
-        "253402300800",  // the first second of the year 10000
+        "9.3e18",  // beyond any 64-bit time_t
     };
     const std::string rest =
         R"("elapsed_time": 10, "state_params": {"stt": 2, "mny": 777.0, "itm": [[1, 0.5]]}})";

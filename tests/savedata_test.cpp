@@ -137,12 +137,13 @@ TEST_F(FileSavedataTest, EmptyObjectReloadsAtEveryAccessAndLogsLoadOnce) {
 TEST_F(FileSavedataTest, UnusableValuesReadAsAbsent) {
     const char* const documents[] = {
         R"({"start_time": "1712000000", "elapsed_time": "10", "state_params": []})",
-        R"({"start_time": -5, "elapsed_time": "-3", "state_params": 5})",
+        R"({"start_time": "-5", "elapsed_time": "-3", "state_params": 5})",
         R"({"start_time": 0, "elapsed_time": null, "state_params": "x"})",
         R"({"start_time": true, "elapsed_time": {}, "state_params": null})",
         R"({"start_time": [1], "elapsed_time": [2]})",
         R"({"start_time": 1e308, "elapsed_time": false})",
-        R"({"start_time": 253402300800})",  // the first second of the year 10000
+        R"({"start_time": -1e300})",
+        R"({"start_time": 9.3e18})",  // beyond any 64-bit time_t
     };
     for (const char* document : documents) {
         SCOPED_TRACE(document);
@@ -166,8 +167,14 @@ TEST_F(FileSavedataTest, UsableValuesReadBack) {
     EXPECT_EQ(savedata.state_params(), ordered_json::parse(R"({"stm": 0.5})"));
 }
 
-TEST_F(FileSavedataTest, StartTimesFrom1970ToTheYear9999Count) {
-    for (const double start : {0.001, 1.0, 253402300799.0, 253402300799.9}) {
+// Whatever the clock gave at a first start must restore: a clock set to 1969 or past 2262
+// included, or every start would be a new cat.
+TEST_F(FileSavedataTest, EveryStartTimeTheClockCanGiveCounts) {
+    const double starts[] = {0.001, 1.0, 253402300799.0, 253402300799.9,
+                             -0.5,  -86400.0 * 30,        // late in 1969
+                             -9.2e18, 10413792000.0,     // 2300-01-01
+                             253402300800.0, 9.2e18};
+    for (const double start : starts) {
         SCOPED_TRACE(start);
         dir.write("savedata_0", ordered_json{{"start_time", start}}.dump());
         Savedata savedata = make();

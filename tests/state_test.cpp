@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/stop_request.h"
 #include "support/fake_clock.h"
 #include "support/fixed_quality.h"
 #include "support/log_capture.h"
@@ -409,6 +410,35 @@ TEST_F(StateTest, SpanBeyondTheBoundReplaysTheBoundWithOneLine) {
         run(Bound, 5000, FurnitureKind::Caldron);
         EXPECT_EQ(bounded.curr_params.dict(), state.curr_params.dict());
         EXPECT_EQ(bounded.last_params->dict(), state.last_params->dict());
+    }
+}
+
+// A stop request (SIGTERM) ends a catch-up between two steps and leaves the record as it was,
+// so nothing half-replayed is saved; an ordinary frame, one step long, always completes.
+TEST_F(StateTest, StopRequestEndsTheCatchUpAndLeavesTheRecord) {
+    const struct {
+        const char* name;
+        double span;
+        bool stop;
+        bool interrupted;
+    } cases[] = {{"a thousand years, stop requested", 1000 * 365.25 * 86400 * 12, true, true},
+                 {"an hour, stop requested", 3600 * 12, true, true},
+                 {"one frame, stop requested", 0.4, true, false},
+                 {"an hour, no stop", 3600 * 12, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        State fresh(world);
+        const auto before = fresh.curr_params.dict();
+        if (c.stop) fw::request_stop();
+        clock.set(StartTime + 5000.0 / World::TimeScale);
+        world.real_delta_time = c.span / World::TimeScale;
+        fresh.update(FurnitureKind::Caldron);
+        fw::clear_stop_request();
+        EXPECT_EQ(fresh.interrupted, c.interrupted);
+        EXPECT_EQ(fresh.curr_params.dict() == before, c.interrupted);
+        if (!c.interrupted) {
+            EXPECT_EQ(fresh.curr_kind(), StateKind::Synthesizing);
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop program in a hostile process environment, played under a virtual X server:
 # started with standard streams closed, piped into a reader that stops after two lines, with a
-# folder where its lock file goes, and started a second time on a save that a running copy holds.
+# folder where a lock file used to go, and started a second time on a save that a running copy
+# holds.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
@@ -62,8 +63,8 @@ for streams in "stdout" "stdin stdout stderr"; do
   alive "$pid" || fail "$data: the game ended after the press"
   stop_game "$pid" "$data"
   # Log lines must not have gone into a file that took a closed descriptor's number.
-  lock=$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0.lock
-  [ -e "$lock" ] && [ ! -s "$lock" ] || fail "$data: the lock file is missing or was written to"
+  [ "$(head -c 15 "$(save_file)")" = '{"start_time": ' ] || fail "$data: the save holds log lines"
+  ! grep -q '^\(load\|save\):' "$(save_file)" || fail "$data: the save holds log lines"
   echo "== ok closed $streams: window, first-start save, press saved, clean end"
 done
 
@@ -84,20 +85,21 @@ alive "$pid" || fail "piped: the game ended after its output was closed"
 stop_game "$pid" "$data"
 echo "== ok piped into head -n 2: two lines read, game kept running and saving, clean end"
 
-# A lock that cannot be had at all (a folder stands at its name) is reported, and the game is
-# played and saved all the same.
+# A folder where an older version kept its lock file is left alone: the save's folder itself is
+# locked, and the game is played and saved without a word about it.
 use_data unlockable
 mkdir -p "$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0.lock"
 "$program" >"$work/unlockable.out" 2>&1 &
 watch_game unlockable
 press_caldron "$window" "$data"
-grep -q '^Exception cannot open .*savedata_0.lock' "$work/unlockable.out" ||
-  fail "unlockable: no line about the lock"
+if grep -q '^Exception ' "$work/unlockable.out"; then
+  fail "unlockable: $(grep '^Exception ' "$work/unlockable.out")"
+fi
 stop_game "$pid" "$data"
-echo "== ok lock file replaced by a folder: reported, game played and saved"
+echo "== ok a folder at the old lock file's name: no complaint, game played and saved"
 
-# A second copy on a save that a running copy holds says so in one line and leaves before it
-# opens a window; the first copy's save is left alone.
+# A second copy on a save that a running copy holds gets the running copy's window shown, says
+# so in one line and leaves before it opens a window; the first copy's save is left alone.
 use_data shared
 "$program" >"$work/first.out" 2>&1 &
 watch_game "first copy"
@@ -106,7 +108,7 @@ wait_for 10 save_has '"elapsed_time": 0' || fail "first copy: no first-start sav
 before=$(cat "$(save_file)")
 status=0
 timeout 20 "$program" >"$work/second.out" 2>"$work/second.err" || status=$?
-[ "$status" -eq 1 ] || fail "second copy: exit status $status, not 1"
+[ "$status" -eq 0 ] || fail "second copy: exit status $status, not 0"
 lines=$(own_errors "$work/second.err")
 is_one_line "$lines" && printf '%s\n' "$lines" | grep -q 'already running' ||
   fail "second copy: stderr is not one line saying 'already running'"
@@ -114,7 +116,7 @@ grep -q '^\(load\|save\):' "$work/second.out" && fail "second copy: touched the 
 [ "$(cat "$(save_file)")" = "$before" ] || fail "second copy: the save changed"
 [ "$(windows)" -eq 1 ] || fail "second copy: $(windows) game windows are shown"
 press_caldron "$window" "$data"
-echo "== ok second copy: '$lines', status 1, no window, save untouched"
+echo "== ok second copy: '$lines', status 0, no window, save untouched"
 
 # The lock goes with the process, however it ends: a copy on the same save starts once the
 # holder has been killed.

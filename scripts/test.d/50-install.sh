@@ -19,20 +19,22 @@ fail_tail=20
 
 window_or_end() { xdotool search --onlyvisible --name '^Fernwhistle$' >/dev/null || gone "$1"; }
 
-# play <name> <program>: started from / on a fresh save folder, the program opens its window
-# and writes its first-start save, then ends cleanly on SIGTERM.
+# play <name> <program> [folder (/)]: started from the folder on a fresh save folder, the
+# program opens its window and writes its first-start save, then ends cleanly on SIGTERM.
+# With $on_window set, that command runs while the window is open.
 play() {
-  local name=$1 program=$2 status=0
+  local name=$1 program=$2 folder=${3:-/} status=0
   local save=$work/$name-data/Tovrane/Purrholm/savedata_0
   mkdir -p "$work/$name-data"
-  (cd / && XDG_DATA_HOME=$work/$name-data exec "$program") >"$work/$name.out" 2>"$work/$name.err" &
+  (cd "$folder" && XDG_DATA_HOME=$work/$name-data exec "$program") >"$work/$name.out" 2>"$work/$name.err" &
   pid=$!
   wait_for 20 window_or_end "$pid" || fail "$name: no window"
   gone "$pid" && { wait "$pid" || status=$?; pid=""; fail "$name: ended at once with status $status"; }
   wait_for 10 grep -q '"elapsed_time": 0' "$save" 2>/dev/null || fail "$name: no first-start save"
+  ${on_window:-true}
   stop_game "$pid" "$name"
   [ -z "$(own_errors "$work/$name.err")" ] || fail "$name: wrote to stderr"
-  echo "== $name: window opened from /, first start saved, clean end"
+  echo "== $name: window opened from $folder, first start saved, clean end"
 }
 
 # refuse <name> <program> <folder> <expected line>: started from <folder>, the program exits
@@ -104,12 +106,20 @@ refuse installed-missing-image "$prefix/bin/purrholm" / \
   '^purrholm: .*images/cat_face\.png'
 mv "$work/cat_face.png" "$prefix/share/purrholm/images/"
 
-echo "a working folder with images/ and fonts/ comes before the installed data"
-mkdir -p "$work/checkout"
-cp -r images fonts "$work/checkout/"
-rm "$work/checkout/images/clock.png"
-refuse installed-in-a-checkout "$prefix/bin/purrholm" "$work/checkout" \
-  '^purrholm: .*images/clock\.png'
+echo "started from a folder that holds images/ and fonts/ of its own, it uses the installed ones"
+# A home folder with pictures of its own: one the game needs is missing, one is foreign.
+mkdir -p "$work/home"
+cp -r images fonts "$work/home/"
+rm "$work/home/images/clock.png"
+convert -size 320x240 xc:magenta "PNG32:$work/home/images/room_base.png"
+no_foreign_pixels() {
+  local window
+  window=$(game_window) || fail "no window to look at"
+  import -window "$window" "$work/home-window.png"
+  [ "$(convert "$work/home-window.png" -fill black +opaque magenta -fill white -opaque magenta \
+      -format '%[fx:mean]' info:)" = 0 ] || fail "the window shows the home folder's picture"
+}
+on_window=no_foreign_pixels play installed-from-home "$prefix/bin/purrholm" "$work/home"
 
 echo "build the Debian package"
 rm -f build/purrholm_*.deb

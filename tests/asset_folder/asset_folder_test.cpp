@@ -83,13 +83,19 @@ class AssetFolderTest : public ::testing::Test {
     fs::path root_;
 };
 
-TEST_F(AssetFolderTest, TakesTheFirstFolderThatHoldsImagesAndFonts) {
+TEST_F(AssetFolderTest, TakesTheCopysOwnAssetsBeforeTheWorkingFolder) {
     using W = Where;
     using H = Holds;
     const Case cases[] = {
         {"source checkout", {{W::Working, H::Assets}}, W::Working},
-        {"working folder wins over the others",
+        {"a copy's own assets win over the working folder's",
          {{W::Working, H::Assets}, {W::Beside, H::Assets}, {W::Installed, H::Assets}},
+         W::Beside},
+        {"installed assets win over a home folder that holds images and fonts",
+         {{W::Working, H::Assets}, {W::Installed, H::Assets}},
+         W::Installed},
+        {"the working folder serves a copy with none beside it",
+         {{W::Working, H::Assets}, {W::Beside, H::ImagesOnly}},
          W::Working},
         {"build or unpacked folder", {{W::Beside, H::Assets}}, W::Beside},
         {"beside wins over installed",

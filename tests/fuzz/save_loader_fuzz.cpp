@@ -45,7 +45,7 @@ bool run_start_up(Savedata& savedata) {
         savedata.save();
         return true;
     }
-    require(std::isfinite(*start) && *start > 0 && *start < Savedata::StartTimeLimit);
+    require(std::isfinite(*start) && *start != 0 && std::fabs(*start) <= Savedata::StartTimeLimit);
     const double elapsed = savedata.elapsed_time();
     require(std::isfinite(elapsed));  // negative when saved while the clock stood before the start
     world.start_time = StartTime;

@@ -22,13 +22,16 @@ bool holds_assets(const fs::path& dir) {
 
 }  // namespace
 
+// A copy's own assets come first: a home folder that happens to hold images/ and fonts/ must
+// neither stop an installed game nor lend it foreign pictures.
 std::optional<fs::path> find_asset_folder(const fs::path& working, const fs::path& executable) {
+    if (!executable.empty()) {
+        const fs::path beside = executable.parent_path();
+        if (holds_assets(beside)) return beside;
+        const fs::path installed = (beside / InstalledAssetFolder).lexically_normal();
+        if (holds_assets(installed)) return installed;
+    }
     if (holds_assets(working)) return working;
-    if (executable.empty()) return std::nullopt;
-    const fs::path beside = executable.parent_path();
-    if (holds_assets(beside)) return beside;
-    const fs::path installed = (beside / InstalledAssetFolder).lexically_normal();
-    if (holds_assets(installed)) return installed;
     return std::nullopt;
 }
 

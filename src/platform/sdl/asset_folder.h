@@ -9,9 +9,9 @@ namespace fw {
 // The data folder of an installed copy, relative to the folder of its executable.
 extern const char* const InstalledAssetFolder;
 
-// The first folder that holds both images/ and fonts/: the working folder, else the
-// executable's folder (a copy run from its build or unpacked folder), else the installed
-// data folder. Nothing when none does.
+// The first folder that holds both images/ and fonts/: the executable's folder (a copy run
+// from its build or unpacked folder), else the installed data folder, else the working folder
+// (a copy with no assets of its own, such as one built elsewhere). Nothing when none does.
 std::optional<std::filesystem::path> find_asset_folder(const std::filesystem::path& working,
                                                        const std::filesystem::path& executable);
 

@@ -2,16 +2,19 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "game.h"
 #include "platform/framework/framework.h"
 #include "platform/sdl/asset_folder.h"
 #include "platform/sdl/process_setup.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/services/stop_request.h"
 
 namespace {
 
 void on_stop_signal(int) {
+    fw::request_stop();
     fw::quit();
 }
 
@@ -22,11 +25,14 @@ int main() {
     std::signal(SIGINT, on_stop_signal);
     std::signal(SIGTERM, on_stop_signal);
     try {
+        // The backend settles the data folder before the asset folder becomes the working one.
+        auto backend = std::make_unique<fw::SdlBackend>();
+        fw::SdlBackend& sdl = *backend;
+        fw::set_backend(std::move(backend));
         fw::enter_asset_folder();
-        fw::set_backend(std::make_unique<fw::SdlBackend>());
-        if (!desktop::claim_save()) {  // before a window opens
+        if (const std::optional<int> status = desktop::claim_save(sdl)) {  // before a window opens
             fw::reset();
-            return 1;
+            return *status;
         }
         const int status = run_game();
         fw::reset();

@@ -11,6 +11,8 @@
 
 #include "game.h"
 #include "platform/support/best_effort_output.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/support/instance_channel.h"
 #include "platform/support/instance_lock.h"
 #include "platform/services/log.h"
 
@@ -39,28 +41,47 @@ void prepare_process() {
     std::cout.rdbuf(new fw::BestEffortOutput(stdout));
 }
 
-bool claim_save() {
+namespace {
+
+int ask_running_copy(const std::string& folder) {
+    if (fw::InstanceChannel::ask_to_show(folder)) {
+        std::cerr << "purrholm: already running; its window is shown" << std::endl;
+        return 0;
+    }
+    std::cerr << "purrholm: already running (another copy holds " << folder
+              << "), and it did not answer" << std::endl;
+    return 1;
+}
+
+}  // namespace
+
+std::optional<int> claim_save(fw::SdlBackend& backend) {
     static std::optional<fw::InstanceLock> lock;
-    std::string path;
+    static std::optional<fw::InstanceChannel> channel;
+    std::string folder;
     try {
-        path = Savedata::lock_file_path(App::save_folder());
+        folder = App::save_folder();
     } catch (const std::exception& e) {
         fw::log_line(std::string("Exception ") + e.what());
-        return true;
+        return std::nullopt;
     }
-    lock.emplace(path);
+    lock.emplace(folder);
     switch (lock->state()) {
         case fw::InstanceLock::State::Held:
-            return true;
+            channel.emplace(folder);
+            if (channel->listening()) {
+                backend.serve_show_requests(&*channel);
+            } else {
+                fw::log_line("Exception " + channel->reason());
+            }
+            return std::nullopt;
         case fw::InstanceLock::State::HeldElsewhere:
-            std::cerr << "purrholm: already running (another copy holds " << path << ")"
-                      << std::endl;
-            return false;
+            return ask_running_copy(folder);
         case fw::InstanceLock::State::Unavailable:
             fw::log_line("Exception " + lock->reason());
-            return true;
+            return std::nullopt;
     }
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace desktop

@@ -2,6 +2,12 @@
 // and the one running copy per save.
 #pragma once
 
+#include <optional>
+
+namespace fw {
+class SdlBackend;
+}
+
 namespace desktop {
 
 // First thing in main. A closed descriptor 0, 1 or 2 is opened on /dev/null, so that no file or
@@ -9,9 +15,11 @@ namespace desktop {
 // output ends no process (SIGPIPE is ignored), and std::cout writes best effort, line by line.
 void prepare_process();
 
-// Locks the save for the life of the process. Returns false, after one line on standard error,
-// when another copy of the game holds it. When no lock can be had at all, says so and carries
-// on, as the save itself then most likely fails and reports too.
-bool claim_save();
+// Locks the save for the life of the process, and lets the backend show its window to any copy
+// started later on the same save. When another copy holds the save, asks that copy to show its
+// window, says so in one line on standard error and returns the exit status: 0 when the
+// running copy answered, 1 when it could not be reached. When no lock can be had at all, says
+// so and carries on, as the save itself then most likely fails and reports too.
+std::optional<int> claim_save(fw::SdlBackend& backend);
 
 }  // namespace desktop

@@ -7,11 +7,13 @@
 #include <utility>
 
 #include "platform/services/log.h"
+#include "platform/support/data_folder.h"
 #include "platform/support/pictures_folder.h"
 #include "platform/support/screen_fit.h"
 #include "platform/support/screenshot.h"
 #include "platform/sdl/display_guard.h"
 #include "platform/sdl/window_icon.h"
+#include "platform/sdl/window_activation.h"
 #include "platform/support/stick_rule.h"
 
 namespace fw {
@@ -45,6 +47,8 @@ int index_of(Button button) {
 }
 }  // namespace
 
+SdlBackend::SdlBackend() : data_base_(DataFolder::base()) {}
+
 SdlBackend::~SdlBackend() {
     audio_.close();
     if (controller_) SDL_GameControllerClose(controller_);
@@ -62,6 +66,10 @@ void SdlBackend::open(const Config& cfg) {
     // choose otherwise through SDL's own variables.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // SDL drops a click that comes right after the window gains the focus, taking it for the
+    // click that focused the window; so a click just after restoring the window did nothing.
+    // The game's window is all furniture: every click on it counts.
+    SDL_SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_DEFAULT);
     DisplayGuard::start_video();
     // The size counts in the desktop's own units, so a desktop that scales its interface
     // shows the window at the same apparent size, with more pixels to scale into.
@@ -79,6 +87,7 @@ void SdlBackend::open(const Config& cfg) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  cfg.width, cfg.height);
     if (!texture_) fail("cannot create the screen texture");
+    SDL_SetWindowMaximumSize(window_, output_cap(), output_cap());
     // The frame's pixels carry no alpha: copy them as they are.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     open_first_controller();
@@ -91,6 +100,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
     while (!quit_) {
         if (events_due()) handle_events();
         if (quit_) break;
+        if (channel_) channel_->serve([this] { activate_window(window_); });
         refresh_held();
         audio_.settle();
         frame();
@@ -179,6 +189,7 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
             needs_present_ = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            keep_within_output_cap();
             needs_present_ = true;
             break;
         default:
@@ -269,6 +280,7 @@ void SdlBackend::latch_event(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 latch_.set_down(Button::MouseLeft, event.type == SDL_MOUSEBUTTONDOWN);
+                clicked_ = clicked_ || event.type == SDL_MOUSEBUTTONDOWN;
             }
             break;
         case SDL_WINDOWEVENT:
@@ -300,6 +312,7 @@ void SdlBackend::refresh_held() {
     latch_.begin_frame(poll_stick());
     int x = 0, y = 0, window_width = 0, window_height = 0, output_width = 0, output_height = 0;
     SDL_GetMouseState(&x, &y);
+    if (std::exchange(clicked_, false)) pointer_in_window(x, y);
     SDL_GetWindowSize(window_, &window_width, &window_height);
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);
     const ScreenFit fit(config_.width, config_.height, output_width, output_height);
@@ -307,11 +320,61 @@ void SdlBackend::refresh_held() {
     mouse_y_ = fit.logical_y(y, window_height);
 }
 
+// SDL knows the pointer from the motion it saw. A window restored from minimised under a pointer
+// that moved meanwhile sees no motion until the pointer moves again, so a click right after the
+// restore would land where the pointer was before. A click asks the display where it is now.
+void SdlBackend::pointer_in_window(int& x, int& y) const {
+    int global_x = 0, global_y = 0, window_x = 0, window_y = 0;
+    SDL_GetGlobalMouseState(&global_x, &global_y);
+    SDL_GetWindowPosition(window_, &window_x, &window_y);
+    x = global_x - window_x;
+    y = global_y - window_y;
+}
+
 bool SdlBackend::held(Button button) const {
     return latch_.held(button);
 }
 
+int SdlBackend::output_cap() const {
+    SDL_RendererInfo info{};
+    int cap = MaximumOutputSide;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if (info.max_texture_width > 0) cap = std::min(cap, info.max_texture_width);
+        if (info.max_texture_height > 0) cap = std::min(cap, info.max_texture_height);
+    }
+    return cap;
+}
+
+// Asked without the renderer, which would first make its copy of the whole window.
+bool SdlBackend::within_output_cap() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    return width <= output_cap() && height <= output_cap();
+}
+
+// Window managers mostly keep to the maximum size the window asks for; this is for those that
+// do not, and for a window resized with no window manager at all.
+void SdlBackend::keep_within_output_cap() {
+    if (within_output_cap()) return;
+    int width = 0, height = 0, output_width = 0, output_height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    SDL_GetWindowSizeInPixels(window_, &output_width, &output_height);
+    // In window units, for a window whose pixels may be finer than its units.
+    const auto capped = [this](int units, int pixels) {
+        return pixels <= output_cap() ? units
+                                      : static_cast<int>(static_cast<long long>(units) *
+                                                         output_cap() / std::max(1, pixels));
+    };
+    log_line("Window too large, shrunk to the largest picture the renderer takes");
+    SDL_SetWindowSize(window_, capped(width, output_width), capped(height, output_height));
+}
+
 void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
+    if (!within_output_cap()) {
+        // Shown once the window is back within the cap.
+        needs_present_ = true;
+        return;
+    }
     shown_ = rgb;
     SDL_UpdateTexture(texture_, nullptr, rgb, width * static_cast<int>(sizeof(std::uint32_t)));
     int output_width = 0, output_height = 0;
@@ -337,11 +400,7 @@ void SdlBackend::play(int channel, const std::vector<std::int16_t>& samples, int
 }
 
 std::string SdlBackend::user_data_dir(const std::string& vendor, const std::string& app) {
-    char* path = SDL_GetPrefPath(vendor.c_str(), app.c_str());
-    if (!path) fail("cannot find the user data folder");
-    std::string dir(path);
-    SDL_free(path);
-    return dir;
+    return DataFolder::make(data_base_, vendor, app);
 }
 
 }  // namespace fw

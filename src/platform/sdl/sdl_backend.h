@@ -13,6 +13,7 @@
 #include "platform/framework/backend.h"
 #include "platform/support/input_latch.h"
 #include "platform/sdl/connection_watch.h"
+#include "platform/support/instance_channel.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_command.h"
 
@@ -23,8 +24,14 @@ class SdlBackend : public Backend {
     static constexpr int MinimumWidth = 320;
     static constexpr int MinimumHeight = 240;
     static constexpr const char* PicturesSubfolder = "Purrholm";
+    // The largest picture presented, per side, in output pixels. The software renderer keeps a
+    // copy of the whole window (this size costs 256 MB) and fails beyond what its sizes can
+    // count; an 8K screen still fits. A larger window is shrunk back to it.
+    static constexpr int MaximumOutputSide = 8192;
 
-    SdlBackend() = default;
+    // Takes the data folder from the environment: construct it before the working folder
+    // changes.
+    SdlBackend();
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -44,6 +51,9 @@ class SdlBackend : public Backend {
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
 
     bool fullscreen() const;
+    // From now on, a copy started later on the same save that asks through the channel gets
+    // this window restored, raised and focused.
+    void serve_show_requests(InstanceChannel* channel) { channel_ = channel; }
 
   private:
     bool events_due();
@@ -51,15 +61,20 @@ class SdlBackend : public Backend {
     void handle_events();
     void handle_window_event(const SDL_WindowEvent& event);
     void run(WindowCommand command);
+    int output_cap() const;
+    bool within_output_cap() const;
+    void keep_within_output_cap();
     void toggle_fullscreen();
     void toggle_mute();
     void take_screenshot();
     void open_first_controller();
     void refresh_held();
+    void pointer_in_window(int& x, int& y) const;
     InputLatch::States poll_stick() const;
     void latch_event(const SDL_Event& event);
     bool is_open_controller(SDL_JoystickID id) const;
 
+    std::string data_base_;
     Config config_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -75,6 +90,8 @@ class SdlBackend : public Backend {
     std::uint32_t border_color_ = 0;
     const std::uint32_t* shown_ = nullptr;  // the picture on screen, for screenshots
     InputLatch latch_;
+    bool clicked_ = false;  // a left button press since the last frame
+    InstanceChannel* channel_ = nullptr;
     double mouse_x_ = -1, mouse_y_ = -1;
 };
 

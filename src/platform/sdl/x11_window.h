@@ -20,6 +20,10 @@ class X11Window {
         return reinterpret_cast<Function>(symbol(name));
     }
 
+    // Asks the window manager to make the window the active one (restored from an icon,
+    // raised, focused), as a taskbar does for a click: _NET_ACTIVE_WINDOW from a pager.
+    static void activate(SDL_Window* window);
+
   private:
     static void* symbol(const char* name);
 };

@@ -1,6 +1,9 @@
-// An advisory lock on a file, held from construction to destruction, by which a second copy of
-// the program finds that the first one is using the same save. The system drops the lock with
-// the process, however the process ends, so a crash never leaves the save locked.
+// An advisory lock on the save's folder, held from construction to destruction, by which a
+// second copy of the program finds that the first one is using the same save. The folder is
+// locked, not a file in it: whatever a file at some name turns out to be (a link, a FIFO, a
+// folder, unreadable), the folder that holds the save is always there to lock. The system
+// drops the lock with the process, however the process ends, so a crash never leaves the save
+// locked.
 #pragma once
 
 #include <string>
@@ -12,11 +15,11 @@ class InstanceLock {
     enum class State {
         Held,           // this process holds the lock
         HeldElsewhere,  // another process holds it
-        Unavailable,    // the file cannot be opened or locked at all; see reason()
+        Unavailable,    // the folder cannot be opened or locked at all; see reason()
     };
 
-    // Creates the file when missing; never waits for the lock.
-    explicit InstanceLock(const std::string& path);
+    // Never waits for the lock.
+    explicit InstanceLock(const std::string& folder);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
@@ -29,7 +32,7 @@ class InstanceLock {
     State state_ = State::Unavailable;
     std::string reason_;
 
-    void lock(const std::string& path);
+    void lock(const std::string& folder);
 };
 
 }  // namespace fw
