@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, and nothing else. Silent when all is there.
 #   scripts/setup.sh play   what building and running the game needs
-#   scripts/setup.sh test   that, and what the tests need (sanitizers, fuzzer, Xvfb, browser)
+#   scripts/setup.sh test   that, and what the tests need (sanitizers, fuzzer, Xvfb, browser,
+#                           and the Windows cross-build, Wine and NSIS)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +12,8 @@ if [ "$profile" = test ]; then
   packages+=(clang libclang-rt-14-dev
              xvfb xauth xdotool x11-utils imagemagick openbox python3
              emscripten chromium
-             dpkg-dev fakeroot file lintian appstream desktop-file-utils libglib2.0-bin pngcheck)
+             dpkg-dev fakeroot file lintian appstream desktop-file-utils libglib2.0-bin pngcheck
+             mingw-w64 wine wine64 nsis)
   # Node.js may come from elsewhere with npm bundled; only ask Debian for what is absent.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

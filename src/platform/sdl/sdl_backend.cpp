@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_backend.h"
 
+#ifndef _WIN32  // the display's connection is watched on X11 only
 #include <poll.h>
+#endif
 
 #include <algorithm>
 #include <ctime>
@@ -120,12 +122,14 @@ void SdlBackend::sleep_for(Uint32 milliseconds) {
         SDL_Delay(milliseconds);
         return;
     }
+#ifndef _WIN32
     const Uint64 until = SDL_GetTicks64() + milliseconds;
     pollfd x11{x11_fd_, POLLIN, 0};
     if (::poll(&x11, 1, static_cast<int>(milliseconds)) <= 0) return;
     x11_news_ = true;
     const Uint64 now = SDL_GetTicks64();
     if (now < until) SDL_Delay(static_cast<Uint32>(until - now));
+#endif
 }
 
 void SdlBackend::handle_events() {
@@ -222,7 +226,8 @@ void SdlBackend::take_screenshot() {
         const std::string folder = PicturesFolder::find();
         const std::string path =
             Screenshot::save(shown_, config_.width, config_.height,
-                             folder.empty() ? folder : folder + "/" + PicturesSubfolder,
+                             folder.empty() ? folder
+                                           : folder + Screenshot::PathSeparator + PicturesSubfolder,
                              config_.title, std::time(nullptr));
         log_line("Screenshot saved: " + path);
     } catch (const std::exception& e) {
