@@ -37,3 +37,6 @@ configure_file(${packaging_dir}/purrholm.rc.in ${CMAKE_BINARY_DIR}/packaging/pur
 set_source_files_properties(${CMAKE_BINARY_DIR}/packaging/purrholm.rc PROPERTIES
                             OBJECT_DEPENDS "${PURRHOLM_ICO};${PURRHOLM_MANIFEST}")
 target_sources(purrholm PRIVATE ${CMAKE_BINARY_DIR}/packaging/purrholm.rc)
+# The icon is made in this folder, the program in another: an ordering target joins them.
+add_custom_target(purrholm_windows_icon DEPENDS ${PURRHOLM_ICO})
+add_dependencies(purrholm purrholm_windows_icon)

@@ -88,6 +88,6 @@ mkdir -p "$headers"
 ln -sfn /usr/include/nlohmann "$headers/nlohmann"
 
 cmake -S . -B "$dir" -DPURRHOLM_WERROR=ON -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$sdl_prefix" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$sdl_prefix" -DPURRHOLM_TESTS=OFF \
   -DPURRHOLM_STB_DIR=/usr/include/stb -DPURRHOLM_JSON_DIR="$headers" "${options[@]}" >/dev/null
 cmake --build "$dir" -j 2 "${targets[@]}"

@@ -22,10 +22,6 @@ HANDLE open_lock_file(const std::wstring& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-HANDLE handle_of(int fd) {
-    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-}
-
 }  // namespace
 
 InstanceLock::InstanceLock(const std::string& path) {
