@@ -4,13 +4,22 @@
 #   PURRHOLM_REPO      the repository's root folder
 #   PURRHOLM_JSON_DIR  the folder holding nlohmann/json.hpp
 
+include(${CMAKE_CURRENT_LIST_DIR}/PlatformSources.cmake)
+
 # The wall clock, the log, whole-file reads and writes, the save storages (a file with its
-# twin, or key-value pairs) and the stop request.
+# twin, or key-value pairs), the stop request and the shell identity; on Windows their
+# *_win32.cpp sides.
 set(PURRHOLM_SERVICES_SOURCES wall_clock.cpp log.cpp whole_file.cpp save_storage.cpp
-    stop_request.cpp)
+    stop_request.cpp shell_identity.cpp whole_file_win32.cpp save_storage_win32.cpp
+    wide_path_win32.cpp)
+purrholm_platform_sources(PURRHOLM_SERVICES_SOURCES)
 list(TRANSFORM PURRHOLM_SERVICES_SOURCES PREPEND ${PURRHOLM_REPO}/src/platform/services/)
 add_library(purrholm_services STATIC ${PURRHOLM_SERVICES_SOURCES})
 target_include_directories(purrholm_services PUBLIC ${PURRHOLM_REPO}/src)
+if(WIN32)
+  # The shell identity call.
+  target_link_libraries(purrholm_services PUBLIC shell32)
+endif()
 
 # The care rules, the world clock, the save document and the text forms they print and store.
 set(PURRHOLM_CARE_SOURCES world.cpp params.cpp item.cpp state.cpp savedata.cpp text_format.cpp)

@@ -4,6 +4,10 @@
 if(EMSCRIPTEN)
   return()
 endif()
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/Windows.cmake)
+  return()
+endif()
 
 include(GNUInstallDirs)
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing, and nothing else. Silent when all is there.
 #   scripts/setup.sh play   what building and running the game needs
-#   scripts/setup.sh test   that, and what the tests need (sanitizers, fuzzer, Xvfb, browser)
+#   scripts/setup.sh test   that, and what the tests need (sanitizers, fuzzer, Xvfb, browser,
+#                           and the Windows cross-build, Wine and NSIS)
 #   scripts/setup.sh art    that, and what tools/gen_art.py needs to redraw the art
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,8 @@ if [ "$profile" = test ]; then
              xvfb xauth xdotool x11-utils imagemagick openbox python3
              emscripten chromium
              dpkg-dev fakeroot file lintian appstream desktop-file-utils libglib2.0-bin pngcheck
-             faketime libnss-wrapper)
+             faketime libnss-wrapper
+             mingw-w64 wine wine64 nsis)
   # Node.js may come from elsewhere with npm bundled; only ask Debian for what is absent.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

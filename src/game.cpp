@@ -1,20 +1,12 @@
 #include "game.h"
 
+#include "platform/services/shell_identity.h"
 #include "sprite.h"
-
-#ifdef _WIN32
-// clang-format off
-#include <windows.h>
-#include <shobjidl.h>
-// clang-format on
-#endif
 
 int run_game() {
     register_sprites();
-#ifdef _WIN32
     // Lets the taskbar group and pin the game as itself rather than as its host process.
-    SetCurrentProcessExplicitAppUserModelID(App::AppID);
-#endif
+    fw::set_shell_identity(App::AppID);
     App app;
     return 0;
 }

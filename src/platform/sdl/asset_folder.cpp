@@ -1,5 +1,7 @@
 #include "platform/sdl/asset_folder.h"
 
+#include "platform/sdl/program_file.h"
+
 #include <system_error>
 
 // The install rules pass the layout they install with; this is GNUInstallDirs' default.
@@ -39,10 +41,7 @@ void enter_asset_folder() {
     std::error_code error;
     const fs::path working = fs::current_path(error);
     if (error) return;
-    // The link names the program file itself, even when it was started through a symlink.
-    fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (error) executable.clear();
-    const std::optional<fs::path> folder = find_asset_folder(working, executable);
+    const std::optional<fs::path> folder = find_asset_folder(working, program_file());
     if (folder && *folder != working) fs::current_path(*folder, error);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/sdl/process_setup.h"
 
+#ifndef _WIN32  // Windows sets its process up in process_setup_win32.cpp
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -17,6 +19,7 @@
 #include "platform/services/log.h"
 
 namespace desktop {
+#ifndef _WIN32
 namespace {
 
 void open_closed_standard_descriptors() {
@@ -40,6 +43,7 @@ void prepare_process() {
     // Never freed: std::cout is still flushed after every static object is gone.
     std::cout.rdbuf(new fw::BestEffortOutput(stdout));
 }
+#endif
 
 namespace {
 

@@ -236,7 +236,8 @@ void SdlBackend::take_screenshot() {
         const std::string folder = PicturesFolder::find();
         const std::string path =
             Screenshot::save(shown_, config_.width, config_.height,
-                             folder.empty() ? folder : folder + "/" + PicturesSubfolder,
+                             folder.empty() ? folder
+                                           : folder + Screenshot::PathSeparator + PicturesSubfolder,
                              config_.title, std::time(nullptr));
         log_line("Screenshot saved: " + path);
     } catch (const std::exception& e) {

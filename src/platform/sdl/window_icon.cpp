@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32  // Windows takes its icons from the program's resources
 #include "platform/sdl/x11_window.h"
+#endif
 
 namespace fw {
 
@@ -36,6 +38,7 @@ Icon decode(const unsigned char* png, std::size_t size) {
     return icon;
 }
 
+#ifndef _WIN32
 // SDL gives an X11 window one icon size; _NET_WM_ICON holds a list, width and height before
 // each picture, one 32-bit value per item (carried in a long, as Xlib wants it).
 void set_x11_icons(SDL_Window* window, const std::vector<Icon>& icons) {
@@ -58,6 +61,7 @@ void set_x11_icons(SDL_Window* window, const std::vector<Icon>& icons) {
            PropModeReplace, reinterpret_cast<const unsigned char*>(items.data()),
            static_cast<int>(items.size()));
 }
+#endif
 
 struct EmbeddedPng {
     const unsigned char* bytes;
@@ -89,7 +93,9 @@ void set_window_icon(SDL_Window* window) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
     }
+#ifndef _WIN32
     if (icons.size() > 1) set_x11_icons(window, icons);
+#endif
 }
 
 }  // namespace fw

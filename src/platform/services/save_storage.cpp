@@ -1,8 +1,10 @@
 #include "platform/services/save_storage.h"
 
+#ifndef _WIN32  // Windows keeps its file store in save_storage_win32.cpp
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cmath>
@@ -17,6 +19,7 @@
 namespace fw {
 namespace {
 
+#ifndef _WIN32
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {
     throw std::runtime_error(what + " " + path + ": " + std::strerror(error));
 }
@@ -100,6 +103,7 @@ void rename_file(const std::string& from, const std::string& to) {
 void clear_temporary(const std::string& path) {
     ::unlink(path.c_str());
 }
+#endif
 
 // "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
 std::string set_aside_name(const std::string& name) {
@@ -109,6 +113,7 @@ std::string set_aside_name(const std::string& name) {
 
 }  // namespace
 
+#ifndef _WIN32
 // ---- file backend
 
 FileSaveStorage::FileSaveStorage(std::function<std::string()> folder, std::string file_name)
@@ -178,6 +183,8 @@ std::string FileSaveStorage::set_aside(const std::string& path) {
     sync_folder(folder_);
     return target;
 }
+
+#endif
 
 // ---- browser backend
 

@@ -1,7 +1,9 @@
 #include "platform/support/pictures_folder.h"
 
+#ifndef _WIN32  // Windows asks the shell, in pictures_folder_win32.cpp
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <sstream>
@@ -14,6 +16,7 @@ namespace {
 constexpr const char* Key = "XDG_PICTURES_DIR";
 constexpr std::size_t MaxFileSize = 64 * 1024;  // the file is a dozen short lines
 
+#ifndef _WIN32
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -25,6 +28,7 @@ std::string home_folder() {
     if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
     return "";
 }
+#endif
 
 // Nothing when the file is missing, too large, or not a plain file: a FIFO in its place must
 // not hold the game at F12.
@@ -96,8 +100,10 @@ std::string PicturesFolder::find(const std::string& home_in, const std::string& 
     return home + "/Pictures";
 }
 
+#ifndef _WIN32
 std::string PicturesFolder::find() {
     return find(home_folder(), environment("XDG_CONFIG_HOME"));
 }
+#endif
 
 }  // namespace fw

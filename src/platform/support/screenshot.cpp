@@ -1,7 +1,9 @@
 #include "platform/support/screenshot.h"
 
+#ifndef _WIN32  // Windows writes its files in screenshot_win32.cpp
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +17,7 @@
 
 namespace fw {
 
+#ifndef _WIN32
 namespace {
 std::runtime_error failure(const std::string& what, int error) {
     return std::runtime_error(what + ": " + std::strerror(error));
@@ -42,6 +45,7 @@ bool write_new_file(const std::string& path, const std::vector<unsigned char>& b
     return true;
 }
 }  // namespace
+#endif
 
 std::string Screenshot::file_name(const std::string& title, const std::tm& local, int nth) {
     char stamp[32];
@@ -51,6 +55,7 @@ std::string Screenshot::file_name(const std::string& title, const std::tm& local
     return name + ".png";
 }
 
+#ifndef _WIN32
 std::string Screenshot::save(const std::uint32_t* rgb, int width, int height,
                              const std::string& folder, const std::string& title,
                              std::time_t when) {
@@ -67,5 +72,6 @@ std::string Screenshot::save(const std::uint32_t* rgb, int width, int height,
     }
     throw std::runtime_error("too many screenshots in one second in " + folder);
 }
+#endif
 
 }  // namespace fw

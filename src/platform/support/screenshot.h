@@ -12,6 +12,11 @@ class Screenshot {
   public:
     static constexpr int Scale = 4;
     static constexpr int MaxSameSecond = 99;  // files of one second: "...", "...-2" up to this
+#ifdef _WIN32
+    static constexpr char PathSeparator = '\\';
+#else
+    static constexpr char PathSeparator = '/';
+#endif
 
     // "<title> 2026-12-14 10-41-07.png" for the first of a second, "...07-2.png" and so on
     // for the later ones.

@@ -1,0 +1,245 @@
+// The file save store on Windows: the same guarantees as the POSIX one, through Win32 calls on
+// UTF-16 paths. A save writes the temporary twin, flushes it to the disk and moves it over the
+// main file in one step; a crash at any point leaves one complete document readable.
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/services/log.h"
+#include "platform/services/save_storage.h"
+#include "platform/services/wall_clock.h"
+#include "platform/services/whole_file.h"
+#include "platform/services/wide_path.h"
+
+namespace fw {
+namespace {
+
+// How long a save waits for another program (a virus scanner, an indexer, a backup tool) that
+// holds the temporary file or the main file open.
+constexpr int BusyRetries = 40;
+constexpr DWORD BusyRetryMilliseconds = 25;
+
+[[noreturn]] void fail(const std::string& what, const std::string& path,
+                       DWORD error = GetLastError()) {
+    throw std::runtime_error(what + " " + path + ": " + windows_error_text(error));
+}
+
+bool busy(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_ACCESS_DENIED;
+}
+
+// Runs the call until it succeeds or fails for a reason other than another program's hold.
+template <typename Call>
+bool retry_while_busy(Call call) {
+    for (int attempt = 0;; ++attempt) {
+        if (call()) return true;
+        const DWORD error = GetLastError();
+        if (!busy(error) || attempt >= BusyRetries) {
+            SetLastError(error);
+            return false;
+        }
+        Sleep(BusyRetryMilliseconds);
+    }
+}
+
+class FileHandle {
+  public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    ~FileHandle() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    HANDLE get() const { return handle_; }
+
+    void close(const std::string& path) {
+        if (!CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE))) fail("cannot close", path);
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+std::optional<WIN32_FILE_ATTRIBUTE_DATA> attributes(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide_path(path).c_str(), GetFileExInfoStandard, &data)) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+bool is_regular_file(const std::string& path) {
+    const auto data = attributes(path);
+    return data && !(data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A file of its own, not a link to one, with something in it.
+bool holds_own_text(const std::string& path) {
+    const auto data = attributes(path);
+    constexpr DWORD NotOwnFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return data && !(data->dwFileAttributes & NotOwnFile) &&
+           (data->nFileSizeHigh != 0 || data->nFileSizeLow != 0);
+}
+
+bool exists(const std::string& path) {
+    return attributes(path).has_value();
+}
+
+std::string read_whole(const std::string& path) {
+    WholeFileRead file = read_whole_file(path, FileSaveStorage::MaxFileSize);
+    switch (file.problem) {
+        case WholeFileRead::Problem::None:
+            return std::move(file.bytes);
+        case WholeFileRead::Problem::NotRegular:
+            throw std::runtime_error("not a regular file: " + path);
+        case WholeFileRead::Problem::TooLarge:
+            throw std::runtime_error("save file too large: " + path);
+        case WholeFileRead::Problem::CannotOpen:
+        case WholeFileRead::Problem::CannotRead:
+        case WholeFileRead::Problem::CannotClose:
+            break;
+    }
+    throw std::runtime_error("cannot read " + path + ": " + std::strerror(file.error));
+}
+
+// Moves the file to a name that nothing else holds, or over the main file, and has the
+// directory entry on the disk before it returns.
+void move_file(const std::string& from, const std::string& to, DWORD flags) {
+    const std::wstring wide_from = wide_path(from), wide_to = wide_path(to);
+    if (!retry_while_busy([&] {
+            return MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                               flags | MOVEFILE_WRITE_THROUGH) != 0;
+        })) {
+        fail("cannot rename " + from + " to", to);
+    }
+}
+
+// The temporary name is ours alone. Whatever stands there goes: a read-only file, a symbolic
+// link, a junction (removed itself, never what it points at). A real folder stays, and the
+// exclusive create that follows reports it.
+void clear_temporary(const std::string& path) {
+    const auto data = attributes(path);
+    if (!data) return;
+    const std::wstring wide = wide_path(path);
+    const DWORD kind = data->dwFileAttributes;
+    if (kind & FILE_ATTRIBUTE_REPARSE_POINT) {
+        if (kind & FILE_ATTRIBUTE_DIRECTORY) {
+            RemoveDirectoryW(wide.c_str());
+        } else {
+            DeleteFileW(wide.c_str());
+        }
+        return;
+    }
+    if (kind & FILE_ATTRIBUTE_DIRECTORY) return;
+    if (kind & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    retry_while_busy([&] {
+        return DeleteFileW(wide.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
+    });
+}
+
+// A new file at the temporary name, never one that is already there, never through a link.
+HANDLE create_temporary(const std::string& path) {
+    const std::wstring wide = wide_path(path);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    // A file that another program still held when it was deleted keeps its name until it closes.
+    retry_while_busy([&] {
+        handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+    });
+    if (handle == INVALID_HANDLE_VALUE) fail("cannot create", path);
+    return handle;
+}
+
+void write_all(HANDLE file, const std::string& text, const std::string& path) {
+    const char* data = text.data();
+    std::size_t size = text.size();
+    while (size > 0) {
+        const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!WriteFile(file, data, chunk, &written, nullptr)) fail("cannot write", path);
+        if (written == 0) fail("cannot write", path, ERROR_DISK_FULL);
+        data += written;
+        size -= written;
+    }
+}
+
+// "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
+std::string set_aside_name(const std::string& name) {
+    const auto seconds = static_cast<long long>(std::floor(wall_clock()));
+    return name + ".corrupt-" + std::to_string(seconds);
+}
+
+}  // namespace
+
+FileSaveStorage::FileSaveStorage(std::function<std::string()> folder, std::string file_name)
+    : folder_source_(std::move(folder)), file_name_(std::move(file_name)) {}
+
+void FileSaveStorage::resolve_paths() {
+    if (!filepath_.empty()) return;
+    folder_ = folder_source_();
+    filepath_ = folder_ + file_name_;
+    filepath_tmp_ = filepath_ + "_tmp";
+    log_line("load:" + filepath_);
+}
+
+const std::string& FileSaveStorage::filepath() {
+    resolve_paths();
+    return filepath_;
+}
+
+const std::string& FileSaveStorage::filepath_tmp() {
+    resolve_paths();
+    return filepath_tmp_;
+}
+
+std::optional<std::string> FileSaveStorage::read() {
+    resolve_paths();
+    last_read_path_.reset();
+    if (is_regular_file(filepath_)) {
+        last_read_path_ = filepath_;
+    } else if (is_regular_file(filepath_tmp_)) {
+        last_read_path_ = filepath_tmp_;
+    } else {
+        return std::nullopt;
+    }
+    return read_whole(*last_read_path_);
+}
+
+void FileSaveStorage::write(const std::string& text) {
+    resolve_paths();
+    log_line("save:" + filepath_);
+    clear_temporary(filepath_tmp_);
+    FileHandle file(create_temporary(filepath_tmp_));
+    write_all(file.get(), text, filepath_tmp_);
+    if (!FlushFileBuffers(file.get())) fail("cannot sync", filepath_tmp_);
+    file.close(filepath_tmp_);
+    move_file(filepath_tmp_, filepath_, MOVEFILE_REPLACE_EXISTING);
+}
+
+// The temporary file is read only when there is no main file, so next to a main file that was
+// read it may hold the newer document, left by a save that stopped before its move.
+SaveStorage::KeptCopies FileSaveStorage::set_aside_stored() {
+    resolve_paths();
+    KeptCopies kept;
+    const bool read_temporary = last_read_path_ == filepath_tmp_;
+    if (last_read_path_ && exists(*last_read_path_)) kept.read_copy = set_aside(*last_read_path_);
+    last_read_path_.reset();
+    if (!read_temporary && holds_own_text(filepath_tmp_)) kept.twin = set_aside(filepath_tmp_);
+    return kept;
+}
+
+std::string FileSaveStorage::set_aside(const std::string& path) {
+    const std::string base = set_aside_name(filepath_);
+    std::string target = base;
+    for (int n = 2; exists(target); ++n) target = base + "-" + std::to_string(n);
+    move_file(path, target, 0);
+    return target;
+}
+
+}  // namespace fw
