@@ -6,7 +6,8 @@
 
 # The wall clock, the log, whole-file reads and writes, and the save storages (a file with its
 # twin, or key-value pairs).
-set(PURRHOLM_SERVICES_SOURCES wall_clock.cpp log.cpp whole_file.cpp save_storage.cpp)
+set(PURRHOLM_SERVICES_SOURCES wall_clock.cpp log.cpp whole_file.cpp save_storage.cpp
+    notice_board.cpp)
 list(TRANSFORM PURRHOLM_SERVICES_SOURCES PREPEND ${PURRHOLM_REPO}/src/platform/services/)
 add_library(purrholm_services STATIC ${PURRHOLM_SERVICES_SOURCES})
 target_include_directories(purrholm_services PUBLIC ${PURRHOLM_REPO}/src)
