@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/services/log.h"
+#include "platform/services/notice_board.h"
 #include "platform/support/pictures_folder.h"
 #include "platform/support/screen_fit.h"
 #include "platform/support/screenshot.h"
@@ -209,24 +210,32 @@ void SdlBackend::toggle_fullscreen() {
     needs_present_ = true;
 }
 
+// Someone who started the game from a launcher has no terminal: the window says it too.
 void SdlBackend::toggle_mute() {
-    log_line(audio_.toggle_mute() ? "Sound off" : "Sound on");
+    const char* sign = audio_.toggle_mute() ? "Sound off" : "Sound on";
+    log_line(sign);
+    NoticeBoard::post_sign(sign);
 }
 
+// The picture is the scene alone: the sign this posts, and any other notice, stay out of it.
 void SdlBackend::take_screenshot() {
-    if (!shown_) {
+    const std::uint32_t* scene = shown_scene();
+    if (!scene) {
         log_line("Screenshot not saved: nothing is shown yet");
+        NoticeBoard::post_sign("Picture not saved: nothing is shown yet");
         return;
     }
     try {
         const std::string folder = PicturesFolder::find();
         const std::string path =
-            Screenshot::save(shown_, config_.width, config_.height,
+            Screenshot::save(scene, config_.width, config_.height,
                              folder.empty() ? folder : folder + "/" + PicturesSubfolder,
                              config_.title, std::time(nullptr));
         log_line("Screenshot saved: " + path);
+        NoticeBoard::post_sign("Picture saved");
     } catch (const std::exception& e) {
         log_line(std::string("Screenshot not saved: ") + e.what());
+        NoticeBoard::post_sign(std::string("Picture not saved: ") + e.what());
     }
 }
 
@@ -309,7 +318,6 @@ bool SdlBackend::held(Button button) const {
 }
 
 void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
-    shown_ = rgb;
     SDL_UpdateTexture(texture_, nullptr, rgb, width * static_cast<int>(sizeof(std::uint32_t)));
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);

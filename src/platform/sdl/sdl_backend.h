@@ -72,7 +72,6 @@ class SdlBackend : public Backend {
     int frames_since_events_ = 0;
     bool x11_news_ = false;
     std::uint32_t border_color_ = 0;
-    const std::uint32_t* shown_ = nullptr;  // the picture on screen, for screenshots
     InputLatch latch_;
     double mouse_x_ = -1, mouse_y_ = -1;
 };
