@@ -29,7 +29,7 @@ class MemoryStore : public fw::KeyValueStore {
         if (contents_->unreachable) throw std::runtime_error("storage unreachable");
         if (contents_->failing_gets > 0) {
             --contents_->failing_gets;
-            throw std::runtime_error("SecurityError: storage not ready");
+            throw std::runtime_error("UnknownError: storage not ready");
         }
         const auto it = contents_->items.find(key);
         if (it == contents_->items.end()) return std::nullopt;

@@ -217,9 +217,10 @@ void SdlBackend::toggle_mute() {
     NoticeBoard::post_sign(sign);
 }
 
-// The picture is the scene alone: the sign this posts, and any other notice, stay out of it.
+// The picture is the scene alone: the sign this posts, and any other notice, stay out of it. A
+// picture presented without the frame loop has no notices on it and is taken as it is.
 void SdlBackend::take_screenshot() {
-    const std::uint32_t* scene = shown_scene();
+    const std::uint32_t* scene = shown_scene() ? shown_scene() : shown_;
     if (!scene) {
         log_line("Screenshot not saved: nothing is shown yet");
         NoticeBoard::post_sign("Picture not saved: nothing is shown yet");
@@ -318,6 +319,7 @@ bool SdlBackend::held(Button button) const {
 }
 
 void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
+    shown_ = rgb;
     SDL_UpdateTexture(texture_, nullptr, rgb, width * static_cast<int>(sizeof(std::uint32_t)));
     int output_width = 0, output_height = 0;
     SDL_GetRendererOutputSize(renderer_, &output_width, &output_height);

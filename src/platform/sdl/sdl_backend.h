@@ -67,6 +67,7 @@ class SdlBackend : public Backend {
     SdlAudio audio_;
     std::atomic<bool> quit_{false};
     bool needs_present_ = true;
+    const std::uint32_t* shown_ = nullptr;  // the picture last presented
     bool visible_ = true;
     int x11_fd_ = -1;
     int frames_since_events_ = 0;

@@ -301,6 +301,19 @@ std::string BrowserSaveStorage::name(Copy copy) {
     return copy == Copy::Main ? storage_item_ : storage_item_tmp_;
 }
 
+namespace {
+// The browser's own words for a failure of its storage, as a player can act on them.
+std::string browser_reason(const std::string& what, const char* otherwise) {
+    if (what.find("QuotaExceeded") != std::string::npos) {
+        return "the browser's storage for this page is full";
+    }
+    if (what.find("SecurityError") != std::string::npos) {
+        return "the browser does not let this page store data";
+    }
+    return otherwise;
+}
+}  // namespace
+
 // A browser may refuse a read once (a storage still waking up) and then answer.
 std::optional<std::string> BrowserSaveStorage::get_with_retries(const std::string& key) {
     for (int attempt = 1;; ++attempt) {
@@ -308,7 +321,8 @@ std::optional<std::string> BrowserSaveStorage::get_with_retries(const std::strin
             return store_->get_item(key);
         } catch (const std::exception& e) {
             if (attempt >= ReadAttempts) {
-                throw StorageUnreachable(e.what(), "the browser's storage could not be read");
+                throw StorageUnreachable(
+                    e.what(), browser_reason(e.what(), "the browser's storage could not be read"));
             }
         }
     }
@@ -324,15 +338,6 @@ std::optional<std::string> BrowserSaveStorage::nothing_stored_failure() {
     return "no save document stored under " + storage_item_;
 }
 
-namespace {
-std::string browser_reason(const std::string& what) {
-    if (what.find("QuotaExceeded") != std::string::npos) {
-        return "the browser's storage for this page is full";
-    }
-    return "the browser does not let this page store data";
-}
-}  // namespace
-
 void BrowserSaveStorage::write(const std::string& text) {
     try {
         store_->set_item(storage_item_tmp_, text);
@@ -340,7 +345,8 @@ void BrowserSaveStorage::write(const std::string& text) {
     } catch (const StorageError&) {
         throw;
     } catch (const std::exception& e) {
-        throw StorageError(e.what(), browser_reason(e.what()));
+        throw StorageError(e.what(),
+                           browser_reason(e.what(), "the browser's storage could not be written"));
     }
 }
 
@@ -354,7 +360,8 @@ std::optional<std::string> BrowserSaveStorage::set_aside(Copy copy,
     try {
         store_->set_item(target, *value);
     } catch (const std::exception& e) {
-        throw StorageError(e.what(), browser_reason(e.what()));
+        throw StorageError(e.what(),
+                           browser_reason(e.what(), "the browser's storage could not be written"));
     }
     remove_oldest_kept();
     return target;
