@@ -57,7 +57,10 @@ void App::_reload_world() {
     }
     world.start_time = *start_time;
     world.real_elapsed_time = savedata.elapsed_time();
-    state.load_params(savedata.state_params());
+    // state_params of the wrong type counts as partly read too: the cat would lose all of it.
+    const auto stored = savedata.data().find("state_params");
+    const bool object = stored == savedata.data().end() || stored->is_object();
+    if (!state.load_params(savedata.state_params()) || !object) savedata.keep_read_copy_aside();
     cat_body.set_location(state.curr_kind());
 }
 

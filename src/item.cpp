@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <random>
 
 #include "platform/services/log.h"
@@ -97,8 +98,11 @@ double Item::y() const {
     return y_;
 }
 
+// A stored quality is taken as it stands, however large: the label stops at what an int holds.
 int Item::int_quality() const {
-    return static_cast<int>(std::nearbyint(quality_ * 100));
+    const double hundredths = std::nearbyint(quality_ * 100);
+    return static_cast<int>(std::clamp(hundredths, double{std::numeric_limits<int>::min()},
+                                       double{std::numeric_limits<int>::max()}));
 }
 
 double Item::price() const {

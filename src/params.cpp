@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/services/log.h"
 #include "text_format.h"
 
 using nlohmann::ordered_json;
@@ -42,29 +43,38 @@ std::optional<long long> whole_number(const ordered_json& value) {
     return static_cast<long long>(*v);
 }
 
+// Each loader returns false when a present member could not be taken as stored.
 template <std::size_t N>
-void load_reals(const ordered_json& stored, const RealField (&fields)[N], Params& params) {
+bool load_reals(const ordered_json& stored, const RealField (&fields)[N], Params& params) {
+    bool whole = true;
     for (const auto& f : fields) {
         if (const auto it = stored.find(f.name); it != stored.end()) {
-            if (const auto v = finite_number(*it)) params.*f.field = *v;
+            const auto v = finite_number(*it);
+            if (v) params.*f.field = *v;
+            whole = whole && v.has_value();
         }
     }
+    return whole;
 }
 
 template <typename E>
-void load_enum(const ordered_json& stored, const char* key, E& field) {
+bool load_enum(const ordered_json& stored, const char* key, E& field) {
     const auto it = stored.find(key);
-    if (it == stored.end()) return;
+    if (it == stored.end()) return true;
     if (const auto n = whole_number(*it)) {
-        if (const auto member = from_value<E>(*n)) field = *member;
+        if (const auto member = from_value<E>(*n)) {
+            field = *member;
+            return true;
+        }
     }
+    return false;
 }
 
 std::optional<Item> stored_item(const ordered_json& pair) {
     if (!pair.is_array() || pair.size() != 2) return std::nullopt;
     const auto kind_value = whole_number(pair[0]);
     const auto quality = finite_number(pair[1]);
-    if (!kind_value || !quality || *quality < 0.0 || *quality > 1.0) return std::nullopt;
+    if (!kind_value || !quality) return std::nullopt;
     const auto kind = from_value<ItemKind>(*kind_value);
     if (!kind) return std::nullopt;
     return Item::of_raw_quality(*kind, *quality);
@@ -128,23 +138,34 @@ ordered_json Params::dict() const {
     return out;
 }
 
-void Params::load(const std::optional<ordered_json>& stored) {
-    if (!stored || !stored->is_object() || stored->empty()) return;
-    load_enum(*stored, "act", act);
-    load_enum(*stored, "stt", stt);
-    load_reals(*stored, RealsBeforeCha, *this);
-    load_reals(*stored, RealsAfterCha, *this);
-    load_items(*stored);
+bool Params::load(const std::optional<ordered_json>& stored) {
+    if (!stored) return true;
+    if (!stored->is_object()) return false;
+    if (stored->empty()) return true;
+    bool whole = load_enum(*stored, "act", act);
+    whole = load_enum(*stored, "stt", stt) && whole;
+    whole = load_reals(*stored, RealsBeforeCha, *this) && whole;
+    whole = load_reals(*stored, RealsAfterCha, *this) && whole;
+    return load_items(*stored) && whole;
 }
 
-void Params::load_items(const ordered_json& stored) {
+bool Params::load_items(const ordered_json& stored) {
     itm = std::vector<Item>();
     const auto it = stored.find("itm");
-    if (it == stored.end() || !it->is_array()) return;
+    if (it == stored.end()) return true;
+    if (!it->is_array()) return false;
+    bool whole = true;
     for (const auto& pair : *it) {
-        if (itm.size() >= MaxStoredItems) break;
-        if (auto item = stored_item(pair)) itm.push_back(*item);
+        if (itm.size() >= MaxStoredItems) {
+            fw::log_line("Loaded the first " + std::to_string(MaxStoredItems) + " of " +
+                     std::to_string(it->size()) + " stored items");
+            return false;
+        }
+        auto item = stored_item(pair);
+        if (item) itm.push_back(*item);
+        whole = whole && item.has_value();
     }
+    return whole;
 }
 
 PublicParams::PublicParams(const Params& params)

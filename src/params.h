@@ -32,9 +32,10 @@ struct CareValues {
 
 class Params : public CareValues {
   public:
-    // A stored document can list any number of items; more than this cannot come about in play
-    // and would make every simulated step copy a long list.
-    static constexpr std::size_t MaxStoredItems = 1000;
+    // A stored document can list any number of items. Play never comes near this many, and a
+    // document listing more would make every simulated step copy a very long list: the rest are
+    // left out, with a line that says so.
+    static constexpr std::size_t MaxStoredItems = 10000;
 
     std::vector<Item> itm;  // unsold items, oldest first
 
@@ -58,12 +59,14 @@ class Params : public CareValues {
     }
 
     // Fills the record from a stored state_params object. An absent or empty object changes
-    // nothing; a member of the wrong type or out of range keeps the field's value, and an item
-    // that is not a [kind, quality] pair with a known kind and a quality in [0, 1] is skipped.
-    void load(const std::optional<nlohmann::ordered_json>& stored);
+    // nothing; numbers and item qualities are taken as stored. A member of the wrong type or
+    // outside its enumeration keeps the field's value, and an item that is not a [kind,
+    // quality] pair with a known kind is skipped. Returns false when anything stored was
+    // replaced or left out that way, so the stored copy can be kept.
+    bool load(const std::optional<nlohmann::ordered_json>& stored);
 
   private:
-    void load_items(const nlohmann::ordered_json& stored);
+    bool load_items(const nlohmann::ordered_json& stored);
 };
 
 // The six values the displays read, taken once from a record.

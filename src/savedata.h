@@ -1,11 +1,20 @@
 // The single save document: a JSON object loaded from storage at its first use and written
-// whole at every save. No failure leaves this class: each prints one "Exception " line.
+// whole at every save. No failure leaves this class: each prints one "Exception " line, and
+// what the player must know (a save that failed, a stored cat that could not be read) is also
+// posted on the notice board, which the window and the page show.
+//
+// Recovery: a main copy that can be restored always wins. When it cannot be read or restored
+// and the temporary twin can, the twin is restored and the damaged main copy kept aside. A
+// stored copy that nothing restores, or whose fields were partly replaced by defaults, is kept
+// aside under a new name before the next save replaces it.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/services/save_storage.h"
 
@@ -43,6 +52,9 @@ class Savedata {
     // The first start: the document becomes a new one holding only this start time. Whatever
     // the storage held is kept aside under a new name before the next save replaces it.
     void start_over(double start_time);
+    // The document was restored, but some of its fields were read as defaults or dropped: the
+    // copy it came from is kept aside before the next save replaces it.
+    void keep_read_copy_aside();
     double elapsed_time();  // as stored, negative too; 0 when absent or not a finite number
     void set_elapsed_time(const nlohmann::ordered_json& value);
     std::optional<nlohmann::ordered_json> state_params();  // only an object counts
@@ -51,13 +63,38 @@ class Savedata {
     const nlohmann::ordered_json& data() const { return data_; }
 
   private:
+    using Copy = fw::SaveStorage::Copy;
+
+    // One stored copy as the last load found it.
+    struct StoredCopy {
+        bool present = false;                  // it exists, readable or not
+        std::optional<std::string> text;       // what reading it gave
+        std::optional<nlohmann::ordered_json> document;  // what parsing that gave
+    };
+    // Why stored copies must be kept aside before the next write replaces them.
+    enum class Why { Unreadable, Unusable, PartlyRead };
+    struct ToKeep {
+        Copy copy;
+        std::optional<std::string> text;
+        Why why;
+    };
+
     nlohmann::ordered_json data_ = nlohmann::ordered_json::object();
     std::unique_ptr<fw::SaveStorage> storage_;
-    // Why the stored copies must be kept aside before the next write replaces them.
-    enum class Keep { Nothing, Unreadable, Unusable };
-    Keep keep_stored_ = Keep::Nothing;
+    // What the last load read, and from which copy the document came.
+    std::optional<StoredCopy> main_;
+    std::optional<StoredCopy> twin_;
+    std::optional<Copy> restored_from_;
+    std::vector<ToKeep> to_keep_;
+    // A storage that would not be read is never written: it may still hold the player's cat.
+    bool unreachable_ = false;
 
+    static const char* why_word(Why why);
     void ensure_loaded();
-    void set_aside_stored_copies();
+    StoredCopy read_copy(Copy copy);
+    void restore_from_twin();
+    void keep_unrestorable_copies(Why why);
+    void set_aside_kept_copies();
+    void report_kept(const std::vector<std::string>& kept, const std::string& failure, Why why);
     const nlohmann::ordered_json* find(const char* key);
 };

@@ -43,8 +43,9 @@ class State {
     void update(FurnitureKind action = FurnitureKind::Empty);
 
     nlohmann::ordered_json params_dict() const { return curr_params.dict(); }
-    void load_params(const std::optional<nlohmann::ordered_json>& stored) {
-        curr_params.load(stored);
+    // False when some of the stored record was replaced by defaults or left out.
+    bool load_params(const std::optional<nlohmann::ordered_json>& stored) {
+        return curr_params.load(stored);
     }
     PublicParams public_params() const { return PublicParams(curr_params); }
     StateKind curr_kind() const { return curr_params.stt; }

@@ -1,7 +1,10 @@
 // The application shell driven as a whole: start or restore, saves, chime and title card.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game.h"
+#include "platform/services/notice_board.h"
 #include "support/game_harness.h"
 #include "support/log_capture.h"
 #include "support/memory_store.h"
@@ -155,6 +158,48 @@ TEST(AppUnrestorableSaveTest, IsKeptAsideAndNothingOfItReturns) {
         game.mouse_down(CaldronX, CaldronY);
         game.frame();
         EXPECT_EQ(game.read_save()["state_params"]["itm"], ordered_json::array());
+    }
+}
+
+// Reading stays lenient: a field of the wrong type takes its default. But the stored document
+// is kept aside before the first save replaces it, and the player is told where it went.
+TEST(AppPartlyReadSaveTest, KeepsTheStoredDocumentBeforeTheFirstSave) {
+    struct Case {
+        std::string rest;  // the document after its start time
+        bool kept;
+    } cases[] = {
+        {R"("elapsed_time": 100, "state_params": {"mny": 12345.0, "itm": [[1, 1.5]]}})", false},
+        {R"("elapsed_time": 100, "state_params": {"mny": "12345"}})", true},
+        {R"("elapsed_time": 100, "state_params": {"skl": [3]}})", true},
+        {R"("elapsed_time": 100, "state_params": {"stt": "sleeping"}})", true},
+        {R"("elapsed_time": 100, "state_params": {"act": 99}})", true},
+        {R"("elapsed_time": 100, "state_params": {"itm": [[1, 0.5], "pair"]}})", true},
+        {R"("elapsed_time": 100, "state_params": "an object once"})", true},
+        {R"("elapsed_time": "a while", "state_params": {"mny": 5.0}})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        game_test::GameHarness game;
+        const std::string text =
+            "{\"start_time\": " + std::to_string(game.clock.now - 100) + ", " + c.rest;
+        game.write_save_text(text);
+        LogCapture logged;
+        game.start();
+        game.frame();
+        game.mouse_down(CaldronX, CaldronY);
+        game.frame();
+        const std::string kept = game.save_path() + ".corrupt-1712000000";
+        EXPECT_EQ(std::filesystem::exists(kept), c.kept) << logged.text();
+        const auto lines = fw::NoticeBoard::lines();
+        if (c.kept) {
+            EXPECT_EQ(game.read_text(kept), text);
+            EXPECT_NE(logged.text().find("Kept partly read save as " + kept), std::string::npos);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0], "Parts of your saved cat could not be read; it was kept as " + kept);
+        } else {
+            EXPECT_TRUE(lines.empty());
+        }
+        EXPECT_EQ(game.read_save()["state_params"]["stt"], 1) << "the press was saved";
     }
 }
 

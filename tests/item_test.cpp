@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <set>
 #include <utility>
 
@@ -123,6 +125,8 @@ TEST(Item, ValueAndDisorderByKind) {
         {ItemKind::Neutralizer, 0.125, 1.25, 0.0875, 12, "(ItemKind.Neutralizer, 0.12)"},
         {ItemKind::Bomb, 0.375, 7.5, 0.125, 38, "(ItemKind.Bomb, 0.38)"},
         {ItemKind::Neutralizer, 1.0, 10.0, 0.0, 100, "(ItemKind.Neutralizer, 1.0)"},
+        // Stored qualities outside what play makes are taken as they stand.
+        {ItemKind::Neutralizer, -0.25, -2.5, 0.125, -25, "(ItemKind.Neutralizer, -0.25)"},
     };
     LogCapture logged;
     for (const auto& c : cases) {
@@ -132,6 +136,10 @@ TEST(Item, ValueAndDisorderByKind) {
         EXPECT_EQ(item.int_quality(), c.hundredths);
         EXPECT_EQ(item.str(), c.text);
     }
+    EXPECT_EQ(Item::of_raw_quality(ItemKind::Bomb, 1e300).int_quality(),
+              std::numeric_limits<int>::max());
+    EXPECT_EQ(Item::of_raw_quality(ItemKind::Bomb, -1e300).int_quality(),
+              std::numeric_limits<int>::min());
 }
 
 }  // namespace

@@ -127,24 +127,26 @@ TEST(Params, LoadKeepsFieldsForUnusableValues) {
         StateKind stt;
         double stm;
         double mny;
+        bool whole;  // everything stored was taken as it stands
     } cases[] = {
         {R"({"act": 3, "stt": 2, "stm": 1, "mny": 5})", FurnitureKind::Caldron, StateKind::Sleeping,
-         1.0, 5.0},
-        {R"({"act": 3.0, "stt": 4.0})", FurnitureKind::Caldron, StateKind::Cleaning, 0.8, 100.0},
-        {past_the_last, FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
-        {R"({"act": -1, "stt": -1})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
-        {R"({"act": 2.5, "stt": true})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
-        {R"({"act": "3", "stt": null})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
+         1.0, 5.0, true},
+        {R"({"act": 3.0, "stt": 4.0})", FurnitureKind::Caldron, StateKind::Cleaning, 0.8, 100.0, true},
+        {past_the_last, FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0, false},
+        {R"({"act": -1, "stt": -1})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0, false},
+        {R"({"act": 2.5, "stt": true})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0, false},
+        {R"({"act": "3", "stt": null})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0, false},
         {R"({"act": 18446744073709551615, "stt": 1e300})", FurnitureKind::Empty, StateKind::Idle,
-         0.8, 100.0},
-        {R"({"stm": "high", "mny": [1]})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
-        {R"({"stm": false, "mny": {"v": 1}})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0},
-        {R"({"stm": -7.5, "mny": 1e300})", FurnitureKind::Empty, StateKind::Idle, -7.5, 1e300},
+         0.8, 100.0, false},
+        {R"({"stm": "high", "mny": [1]})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0, false},
+        {R"({"stm": false, "mny": {"v": 1}})", FurnitureKind::Empty, StateKind::Idle, 0.8, 100.0, false},
+        {R"({"stm": -7.5, "mny": 1e300})", FurnitureKind::Empty, StateKind::Idle, -7.5, 1e300, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         Params p;
-        load_into(p, ordered_json::parse(c.json));
+        LogCapture quiet;
+        EXPECT_EQ(p.load(ordered_json::parse(c.json)), c.whole);
         EXPECT_EQ(p.act, c.act);
         EXPECT_EQ(p.stt, c.stt);
         EXPECT_EQ(p.stm, c.stm);
@@ -165,34 +167,58 @@ TEST(Params, LoadKeepsFieldsForNonFiniteNumbers) {
     EXPECT_EQ(p.itm.size(), 1u);
 }
 
+// Items are rebuilt with their stored quality exactly, in or out of the range play makes; only
+// what is no [kind, quality] pair of a known kind is left out.
 TEST(Params, LoadSkipsUnusableItems) {
     Params p;
     // The second item's kind is the first value past the last one.
     const std::string past_the_last =
         std::to_string(EnumInfo<ItemKind>::first + member_count<ItemKind>());
-    const std::string document = R"({"itm": [[1, 0.5], [)" + past_the_last + R"(, 0.5], [0, 0.5],
-        [1, "x"], [1], [1, 0.5, 2], "pair", [2, 1.5], [2, -0.1], [1.0, 0.0], [null, 0.5],
-        [true, 0.5], [2, 0.25]]})";
-    const std::string log = load_into(p, ordered_json::parse(document));
-    ASSERT_EQ(p.itm.size(), 3u);
+    LogCapture logged;
+    EXPECT_FALSE(p.load(ordered_json::parse(R"({"itm": [[1, 0.5], [)" + past_the_last + R"(, 0.5],
+        [0, 0.5], [1, "x"], [1], [1, 0.5, 2], "pair", [2, 1.5], [2, -0.1], [1.0, 0.0],
+        [null, 0.5], [true, 0.5], [2, 0.25]]})")));
+    ASSERT_EQ(p.itm.size(), 5u);
     EXPECT_EQ(p.itm[0].kind(), ItemKind::Neutralizer);
-    EXPECT_EQ(p.itm[1].quality(), 0.0);
-    EXPECT_EQ(p.itm[2].kind(), ItemKind::Bomb);
-    EXPECT_EQ(p.itm[2].quality(), 0.25);
-    EXPECT_EQ(log,
-              "Creating item of quality 0.5\nCreating item of quality 0.0\n"
+    EXPECT_EQ(p.itm[1].quality(), 1.5);
+    EXPECT_EQ(p.itm[2].quality(), -0.1);
+    EXPECT_EQ(p.itm[3].quality(), 0.0);
+    EXPECT_EQ(p.itm[4].kind(), ItemKind::Bomb);
+    EXPECT_EQ(p.itm[4].quality(), 0.25);
+    EXPECT_EQ(logged.take(),
+              "Creating item of quality 0.5\nCreating item of quality 1.5\n"
+              "Creating item of quality -0.1\nCreating item of quality 0.0\n"
               "Creating item of quality 0.25\n");
 
-    load_into(p, ordered_json::parse(R"({"itm": {"0": [1, 0.5]}})"));
+    EXPECT_FALSE(p.load(ordered_json::parse(R"({"itm": {"0": [1, 0.5]}})")));
     EXPECT_TRUE(p.itm.empty());
+    EXPECT_TRUE(p.load(ordered_json::parse(R"({"itm": [[1, 7.25], [2, -3.0]]})")));
+    EXPECT_EQ(p.itm.size(), 2u);
 }
 
+// Far more items than play makes are all kept; past the limit a line says what was left out.
 TEST(Params, LoadKeepsAtMostTheStoredItemLimit) {
-    ordered_json items = ordered_json::array();
-    for (std::size_t i = 0; i < Params::MaxStoredItems + 50; ++i) items.push_back({1, 0.5});
-    Params p;
-    load_into(p, ordered_json{{"itm", items}});
-    EXPECT_EQ(p.itm.size(), Params::MaxStoredItems);
+    struct Case {
+        std::size_t stored;
+        std::size_t kept;
+        bool whole;
+    } cases[] = {
+        {1500, 1500, true},
+        {Params::MaxStoredItems, Params::MaxStoredItems, true},
+        {Params::MaxStoredItems + 50, Params::MaxStoredItems, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ordered_json items = ordered_json::array();
+        for (std::size_t i = 0; i < c.stored; ++i) items.push_back({1, 0.5});
+        Params p;
+        LogCapture logged;
+        EXPECT_EQ(p.load(ordered_json{{"itm", items}}), c.whole);
+        EXPECT_EQ(p.itm.size(), c.kept);
+        const bool said = logged.text().find("Loaded the first 10000 of 10050 stored items\n") !=
+                          std::string::npos;
+        EXPECT_EQ(said, !c.whole);
+    }
 }
 
 TEST(PublicParams, SnapshotsTheSixValues) {

@@ -200,8 +200,8 @@ TEST_F(FileSavedataTest, ElapsedTimeReadsBackAsStoredAlsoWhenNegative) {
     }
 }
 
-// A damaged main file is the player's cat: it is moved aside, never overwritten. So is the
-// temporary file beside it, which may hold the newer document of a save cut short.
+// A damaged main file is the player's cat: it is kept aside, never overwritten. So is the
+// temporary file beside it when it cannot be restored either (one that can is restored).
 TEST_F(FileSavedataTest, UnreadableMainAndItsTemporaryTwinAreKeptBeforeFirstStartSave) {
     const std::string deep = std::string(200, '[') + std::string(200, ']');
     const std::string damaged[] = {
@@ -217,8 +217,8 @@ TEST_F(FileSavedataTest, UnreadableMainAndItsTemporaryTwinAreKeptBeforeFirstStar
         SCOPED_TRACE(text);
         TempDir folder;
         folder.write("savedata_0", text);
-        const std::string twin = R"({"start_time": 9.5, "state_params": {"mny": 5.0}})";
-        folder.write("savedata_0_tmp", twin);  // not read: there is a main file
+        const std::string twin = R"({"start_time": "9.5", "state_params": {"mny": 5.0}})";
+        folder.write("savedata_0_tmp", twin);  // no start time: nothing to restore
         Savedata savedata(Savedata::file_storage([&] { return folder.folder(); }));
         logged.clear();
         EXPECT_EQ(savedata.start_time(), std::nullopt);
@@ -357,12 +357,17 @@ class SpyStorage : public fw::SaveStorage {
   public:
     explicit SpyStorage(int& reads, std::optional<std::string> text)
         : reads_(reads), text_(std::move(text)) {}
-    std::optional<std::string> read() override {
+    // Counts loads: each reads the main copy first.
+    std::optional<std::string> read(Copy copy) override {
+        if (copy == Copy::Twin) return std::nullopt;
         ++reads_;
         return text_;
     }
     void write(const std::string& text) override { text_ = text; }
-    KeptCopies set_aside_stored() override { return {}; }
+    std::string name(Copy) override { return "spy"; }
+    std::optional<std::string> set_aside(Copy, const std::optional<std::string>&) override {
+        return std::nullopt;
+    }
 
   private:
     int& reads_;
@@ -456,7 +461,7 @@ TEST_F(BrowserSavedataTest, SaveIsSilentAndFailuresAreCaught) {
 
 // Both keys are written alike, so the temporary one is kept only when it holds something else.
 TEST_F(BrowserSavedataTest, UnreadableMainKeyAndADifferentTemporaryKeyAreKept) {
-    const std::string main = "{{", newer = R"({"start_time": 5.5, "state_params": {}})";
+    const std::string main = "{{", newer = R"({"start_time": null, "state_params": {}})";
     const std::string kept = "purrholm_savedata_0.corrupt-1712000001";
     struct Case {
         std::string tmp;

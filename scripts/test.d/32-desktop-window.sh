@@ -130,6 +130,46 @@ differing=$(compare -metric AE "$last_screenshot" "$work/shot-blocks.png" null: 
 [ "$differing" = 0 ] || fail "the screenshot is not made of 4x4 blocks ($differing pixels)"
 echo "== F12: $(basename "$last_screenshot"), $(file_size "$last_screenshot") bytes, static regions as the headless render"
 
+# The frame loop's signs sit in a box along the picture's bottom edge, whose border is one
+# colour along logical row 235 from x 4 to 315; the scene has no such line there.
+box_row_colours() { convert "$1" -crop 312x1+4+235 +repage -unique-colors txt:- | tail -n +2 | wc -l; }
+window_picture() {
+  import -window "$window" "$work/window.png" 2>/dev/null &&
+    convert "$work/window.png" -sample 50% "$work/window-320.png"
+}
+sign_shown() { window_picture && [ "$(box_row_colours "$work/window-320.png")" -eq 1 ]; }
+sign_gone() { window_picture && [ "$(box_row_colours "$work/window-320.png")" -gt 1 ]; }
+
+echo "F12 and M: a sign in the window for about 2 s, never in the saved picture"
+wait_for 5 sign_gone || fail "a sign is still shown before F12"
+before=$(log_count '^Screenshot saved: ')
+xdotool key --window "$window" F12
+wait_for 5 more_than log_count '^Screenshot saved: ' "$before" || fail "F12 saved nothing"
+wait_for 2 sign_shown || fail "no sign in the window after F12"
+# Kept for a look: the window with its sign, and the picture F12 saved without it.
+mkdir -p build/desktop-signs
+cp "$work/window.png" build/desktop-signs/window-picture-saved.png
+sign_picture=$(grep '^Screenshot saved: ' "$work/game.log" | tail -n 1 | sed 's/^Screenshot saved: //')
+convert "$sign_picture" -sample 25% "$work/sign-shot-320.png"
+cp "$sign_picture" build/desktop-signs/saved-picture.png
+[ "$(box_row_colours "$work/sign-shot-320.png")" -gt 1 ] || fail "the saved picture holds the sign"
+signed_at=$(now)
+wait_for 5 sign_gone || fail "the sign stayed"
+shown_for=$(awk -v a="$(now)" -v b="$signed_at" 'BEGIN { printf "%.1f", a - b }')
+echo "== F12 sign: shown, gone after ${shown_for} s, not in $(basename "$sign_picture")"
+offs=$(log_count '^Sound off$')
+ons=$(log_count '^Sound on$')
+xdotool key --window "$window" m
+wait_for 5 more_than log_count '^Sound off$' "$offs" || fail "M gave no line"
+wait_for 2 sign_shown || fail "no sign in the window after M"
+cp "$work/window.png" build/desktop-signs/window-sound-off.png
+wait_for 5 sign_gone || fail "the sound sign stayed"
+xdotool key --window "$window" m
+wait_for 5 more_than log_count '^Sound on$' "$ons" || fail "M again gave no line"
+wait_for 2 sign_shown || fail "no sign in the window after M again"
+wait_for 5 sign_gone || fail "the sound sign stayed"
+echo "== M signs: Sound off, Sound on, each shown and gone"
+
 echo "F11: fullscreen at scale 4, centred, and a click still lands on the caldron"
 t0=$(now)
 xdotool key --window "$window" F11
@@ -169,8 +209,9 @@ wait_for 10 more_than probe_count audio-queue 0 || fail "the press played no chi
 mark
 wait_for 10 chime_time_since_mark || fail "the disk audio stopped"
 sound_since_mark || has_sound_after "$sound" 0 || fail "the chime was not recorded"
+offs=$(log_count '^Sound off$')
 xdotool key --window "$window" m
-wait_for 5 log_has game '^Sound off$' || fail "no line for the mute"
+wait_for 5 more_than log_count '^Sound off$' "$offs" || fail "no line for the mute"
 mark
 queued=$(probe_count audio-queue)
 unpaused=$(probe_count audio-unpause)
@@ -180,8 +221,9 @@ sound_since_mark && fail "sound was recorded while muted"
 [ "$(probe_count audio-open)" -eq "$mark_opens" ] || fail "a muted chime opened the device"
 [ "$(probe_count audio-queue)" -eq "$queued" ] || fail "a muted chime was queued"
 [ "$(probe_count audio-unpause)" -eq "$unpaused" ] || fail "a muted chime started the device"
+ons=$(log_count '^Sound on$')
 xdotool key --window "$window" m
-wait_for 5 log_has game '^Sound on$' || fail "no line for the unmute"
+wait_for 5 more_than log_count '^Sound on$' "$ons" || fail "no line for the unmute"
 mark
 click $((2 * 150)) $((2 * 200)) '"stt": 1,'
 wait_for 10 sound_since_mark || fail "no sound after the unmute"

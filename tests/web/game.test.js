@@ -136,11 +136,56 @@ describe('save in localStorage', () => {
     await harness.withGame({ beforeLoad: blockLocalStorage }, async (game) => {
       await game.waitForLog(/^Exception localStorage: SecurityError/);
       await game.waitForMoreFrames(2);
-      const failures = async () => (await game.logTexts()).filter((t) => t.startsWith('Exception ')).length;
-      const beforePress = await failures();
       await game.clickLogical(Caldron.x, Caldron.y);
-      await pollUntil('the failed save of the press', async () => (await failures()) > beforePress);
       await game.waitForMoreFrames(10);
+      assert.match(await game.page.textContent('#status'),
+        /^Not saved: the browser does not let this page store data, so this game goes on without saving/);
+    });
+  });
+});
+
+describe('a stored cat that cannot be read', () => {
+  const started = Math.floor(Date.now() / 1000) - 1;
+  const twin = JSON.stringify({ start_time: started, elapsed_time: 0, saved_time: started });
+  const damagedMains = [
+    { name: 'text that is not JSON', main: '{"start_time": 17' },
+    { name: 'JSON null', main: 'null' },
+    { name: 'a document without a start time', main: '{"elapsed_time": 5}' },
+  ];
+  for (const { name, main } of damagedMains) {
+    test(`${name} in the main key: the temporary copy is restored and the page says so`, async () => {
+      await harness.withGame({ beforeLoad: seedOnce, beforeLoadArg: { main, tmp: twin } }, async (game) => {
+        await game.waitForLog(/^Restored from purrholm_savedata_0_tmp: /);
+        await pollUntil('the word on the page', async () =>
+          /restored from its backup copy; the damaged copy was kept as purrholm_savedata_0\.corrupt-/
+            .test(await game.page.textContent('#status')));
+        const doc = await pressCaldron(game);
+        assert.equal(doc.start_time, started, 'the cat of the temporary copy plays on');
+        const kept = await game.page.evaluate(() => Object.keys(localStorage)
+          .filter((k) => k.startsWith('purrholm_savedata_0.corrupt-')).map((k) => localStorage.getItem(k)));
+        assert.deepEqual(kept, [main]);
+      });
+    });
+  }
+
+  test('a read that fails once is tried again and the stored cat plays on', async () => {
+    await harness.withGame({ beforeLoad: failFirstRead, beforeLoadArg: twin }, async (game) => {
+      const doc = await pressCaldron(game);
+      assert.equal(doc.start_time, started, 'no new cat');
+      assert.equal(await game.page.evaluate(() => window.readsFailed), 1);
+      const texts = await game.logTexts();
+      assert.ok(!texts.some((t) => t.startsWith('Exception ')), texts.join('\n'));
+    });
+  });
+
+  test('a full storage still takes the save when the unusable copy cannot be kept', async () => {
+    const main = `{"start_time": ${'9'.repeat(200000)}`;
+    await harness.withGame({ beforeLoad: fillStorage, beforeLoadArg: main }, async (game) => {
+      const doc = await game.waitForDocument('the new document', (d) => typeof d.start_time === 'number');
+      assert.ok(doc.start_time > started - 5);
+      await pollUntil('the word on the page', async () =>
+        /the old copy could not be kept: the browser's storage for this page is full/
+          .test(await game.page.textContent('#status')));
     });
   });
 });
@@ -281,6 +326,42 @@ function seedOnce({ main, tmp }) {
   sessionStorage.setItem('seeded', '1');
   if (main !== null) localStorage.setItem('purrholm_savedata_0', main);
   if (tmp !== null) localStorage.setItem('purrholm_savedata_0_tmp', tmp);
+}
+
+// The main key holds the document; the first read of it throws, as a storage waking up may.
+function failFirstRead(main) {
+  if (!sessionStorage.getItem('seeded')) {
+    sessionStorage.setItem('seeded', '1');
+    localStorage.setItem('purrholm_savedata_0', main);
+  }
+  const getItem = Storage.prototype.getItem;
+  window.readsFailed = 0;
+  Storage.prototype.getItem = function (key) {
+    if (window.readsFailed === 0 && key === 'purrholm_savedata_0') {
+      window.readsFailed += 1;
+      throw new DOMException('the storage is not ready', 'UnknownError');
+    }
+    return getItem.call(this, key);
+  };
+}
+
+// The main key holds a large unusable text, and the storage is filled up to a little room:
+// enough for a new save, far too little for a copy of that text.
+function fillStorage(main) {
+  if (sessionStorage.getItem('seeded')) return;
+  sessionStorage.setItem('seeded', '1');
+  localStorage.setItem('purrholm_savedata_0', main);
+  localStorage.setItem('room', 'r'.repeat(8192));
+  let chunk = 'f'.repeat(1 << 20);
+  for (let n = 0; chunk.length >= 16;) {
+    try {
+      localStorage.setItem(`filler_${n}`, chunk);
+      n += 1;
+    } catch (error) {
+      chunk = chunk.slice(0, chunk.length >> 1);
+    }
+  }
+  localStorage.removeItem('room');
 }
 
 function installFakeGamepad() {

@@ -71,6 +71,12 @@ public:
     // backend asks for a full present once the window can be seen again.
     virtual bool picture_visible() const { return true; }
 
+    // Called by the facade after a frame's update when the notices changed (see
+    // services/notice_board.h): the lines now to show, none when there are none. The window
+    // has them drawn over its picture already; a backend with room beside the picture (the
+    // page) shows them there too.
+    virtual void show_notices(const std::vector<std::string>& lines) { (void)lines; }
+
     // Called by the facade before a present: the colour that index 0 shows in this picture,
     // for a backend that surrounds the picture with a border (fullscreen, a resized window).
     virtual void set_border_color(std::uint32_t rgb) { (void)rgb; }

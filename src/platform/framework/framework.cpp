@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <utility>
 
 #include "platform/framework/framework_state.h"
 #include "platform/framework/png_reader.h"
+#include "platform/services/notice_board.h"
 
 namespace fw {
 
@@ -33,27 +35,53 @@ bool frame_differs_from_presented(const FrameworkState& s) {
     return s.screen.pixels() != s.presented_pixels || s.palette != s.presented_palette;
 }
 
+// The scene with the notices over it, in a picture of its own; nothing when there are none.
+const std::uint32_t* overlaid_picture(FrameworkState& s) {
+    const std::vector<std::string> lines = NoticeBoard::lines();
+    if (lines.empty()) return nullptr;
+    s.overlaid = s.screen;
+    s.overlay.draw(s.overlaid, lines, s.palette);
+    s.overlaid_rgb.resize(s.overlaid.pixels().size());
+    image_to_rgb(s.overlaid, s.overlaid_rgb.data());
+    return s.overlaid_rgb.data();
+}
+
 void present_if_needed() {
     FrameworkState& s = state();
     // Always ask, even when the frame changed: asking clears the backend's flag.
     const bool must = s.backend->needs_full_present();
     // An unpainted frame leaves the screen as it was: only the palette can differ then.
     const bool painted = s.draws.take_screen_changed();
-    if (!must && !painted && s.palette == s.presented_palette) return;
-    if (!must && !frame_differs_from_presented(s)) return;
+    const bool notices_changed = NoticeBoard::version() != s.presented_notices;
+    if (!must && !painted && !notices_changed && s.palette == s.presented_palette) return;
+    if (!must && !notices_changed && !frame_differs_from_presented(s)) return;
     s.rgb_buffer.resize(s.screen.pixels().size());
     screen_to_rgb(s.rgb_buffer.data());
+    const std::uint32_t* overlaid = overlaid_picture(s);
     s.backend->set_border_color(s.palette.empty() ? 0 : s.palette[0] & 0xFFFFFF);
-    s.backend->present(s.rgb_buffer.data(), s.screen.width(), s.screen.height());
+    s.backend->present(overlaid ? overlaid : s.rgb_buffer.data(), s.screen.width(),
+                       s.screen.height());
     s.presented_pixels = s.screen.pixels();
     s.presented_palette = s.palette;
+    s.presented_notices = NoticeBoard::version();
+}
+
+// The page shows the notices beside the game, where a window has none to show.
+void forward_notices(FrameworkState& s) {
+    const std::uint64_t version = NoticeBoard::version();
+    if (version == s.forwarded_notices) return;
+    s.forwarded_notices = version;
+    s.backend->show_notices(NoticeBoard::lines());
 }
 }  // namespace
 
 void run(const std::function<void()>& update, const std::function<void()>& draw) {
     Backend& shown_by = backend();
-    shown_by.loop([&] {
+    const double frame_seconds = 1.0 / std::max(1, state().config.fps);
+    shown_by.loop([&, frame_seconds] {
         update();
+        NoticeBoard::advance(frame_seconds);
+        forward_notices(state());
         // Game time and saves go on while nobody can see the window; the picture does not.
         if (!shown_by.picture_visible()) return;
         FrameworkState& s = state();
@@ -66,6 +94,11 @@ void run(const std::function<void()>& update, const std::function<void()>& draw)
 
 void quit() {
     if (Backend* b = state().backend.get()) b->request_quit();
+}
+
+const std::uint32_t* shown_scene() {
+    const FrameworkState& s = state();
+    return s.rgb_buffer.empty() ? nullptr : s.rgb_buffer.data();
 }
 
 const Image& screen() {
@@ -109,6 +142,9 @@ void reset() {
     s.presented_pixels.clear();
     s.presented_palette.clear();
     s.rgb_buffer.clear();
+    s.overlay = Overlay();
+    NoticeBoard::clear();
+    s.presented_notices = s.forwarded_notices = NoticeBoard::version();
     set_wall_clock(nullptr);
     forget_scanned_pngs();
 }

@@ -215,6 +215,10 @@ std::unique_ptr<KeyValueStore> key_value_store();  // the backend's, or nothing:
 // Turns the screen into 0xRRGGBB pixels through the palette (what a backend shows).
 void screen_to_rgb(std::uint32_t* out);
 
+// The frame last presented as the scene drew it, without the notices drawn over it (0xRRGGBB,
+// screen-sized): what a screenshot saves. Nothing before the first present.
+const std::uint32_t* shown_scene();
+
 // Drops all framework state (screen, palette, backend, wall clock source); tests call it
 // between cases.
 void reset();

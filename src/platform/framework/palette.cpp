@@ -29,9 +29,13 @@ void set_palette(const std::vector<Color>& colors) {
 void screen_to_rgb(std::uint32_t* out) {
     FrameworkState& s = state();
     s.draws.flush(s.screen);
-    const std::vector<Color>& colors = s.palette;
+    image_to_rgb(s.screen, out);
+}
+
+void image_to_rgb(const Image& image, std::uint32_t* out) {
+    const std::vector<Color>& colors = state().palette;
     const std::size_t count = colors.size();
-    for (const Index index : s.screen.pixels()) {
+    for (const Index index : image.pixels()) {
         // An index the palette does not reach (it was shortened after drawing) shows black.
         *out++ = index < count ? (colors[index] & 0xFFFFFF) : MissingColor;
     }

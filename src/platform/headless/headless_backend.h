@@ -55,6 +55,11 @@ class HeadlessBackend : public Backend {
     double mouse_x() const override { return mouse_x_; }
     double mouse_y() const override { return mouse_y_; }
     void show_cursor(bool visible) override { cursor_visible_ = visible; }
+    void show_notices(const std::vector<std::string>& lines) override {
+        shown_notices_.push_back(lines);
+    }
+    // Every set of notice lines handed over, in order.
+    const std::vector<std::vector<std::string>>& shown_notices() const { return shown_notices_; }
     void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
     // A folder under data_root (a fresh temporary folder when data_root is empty).
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
@@ -72,6 +77,7 @@ class HeadlessBackend : public Backend {
     bool held_[static_cast<int>(Button::Count)] = {};
     double mouse_x_ = -1, mouse_y_ = -1;
     bool cursor_visible_ = false;
+    std::vector<std::vector<std::string>> shown_notices_;
     std::vector<std::uint32_t> last_presented_;
     std::vector<PlayedSound> played_;
     std::unique_ptr<KeyValueStore> store_;

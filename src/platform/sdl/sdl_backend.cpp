@@ -8,6 +8,7 @@
 
 #include "platform/services/log.h"
 #include "platform/support/data_folder.h"
+#include "platform/services/notice_board.h"
 #include "platform/support/pictures_folder.h"
 #include "platform/support/screen_fit.h"
 #include "platform/support/screenshot.h"
@@ -223,25 +224,34 @@ void SdlBackend::toggle_fullscreen() {
     needs_present_ = true;
 }
 
+// Someone who started the game from a launcher has no terminal: the window says it too.
 void SdlBackend::toggle_mute() {
-    log_line(audio_.toggle_mute() ? "Sound off" : "Sound on");
+    const char* sign = audio_.toggle_mute() ? "Sound off" : "Sound on";
+    log_line(sign);
+    NoticeBoard::post_sign(sign);
 }
 
+// The picture is the scene alone: the sign this posts, and any other notice, stay out of it. A
+// picture presented without the frame loop has no notices on it and is taken as it is.
 void SdlBackend::take_screenshot() {
-    if (!shown_) {
+    const std::uint32_t* scene = shown_scene() ? shown_scene() : shown_;
+    if (!scene) {
         log_line("Screenshot not saved: nothing is shown yet");
+        NoticeBoard::post_sign("Picture not saved: nothing is shown yet");
         return;
     }
     try {
         const std::string folder = PicturesFolder::find();
         const std::string path =
-            Screenshot::save(shown_, config_.width, config_.height,
+            Screenshot::save(scene, config_.width, config_.height,
                              folder.empty() ? folder
                                            : folder + Screenshot::PathSeparator + PicturesSubfolder,
                              config_.title, std::time(nullptr));
         log_line("Screenshot saved: " + path);
+        NoticeBoard::post_sign("Picture saved");
     } catch (const std::exception& e) {
         log_line(std::string("Screenshot not saved: ") + e.what());
+        NoticeBoard::post_sign(std::string("Picture not saved: ") + e.what());
     }
 }
 

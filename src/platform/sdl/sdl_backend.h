@@ -83,12 +83,12 @@ class SdlBackend : public Backend {
     SdlAudio audio_;
     std::atomic<bool> quit_{false};
     bool needs_present_ = true;
+    const std::uint32_t* shown_ = nullptr;  // the picture last presented
     bool visible_ = true;
     ConnectionWatch x11_watch_;
     int frames_since_events_ = 0;
     bool x11_news_ = false;
     std::uint32_t border_color_ = 0;
-    const std::uint32_t* shown_ = nullptr;  // the picture on screen, for screenshots
     InputLatch latch_;
     bool clicked_ = false;  // a left button press since the last frame
     InstanceChannel* channel_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -15,6 +16,11 @@ public:
     virtual std::optional<std::string> get_item(const std::string& key) = 0;
     // Throws std::runtime_error when the store cannot be reached or is full.
     virtual void set_item(const std::string& key, const std::string& value) = 0;
+    // Throws std::runtime_error when the store cannot be reached.
+    virtual void remove_item(const std::string& key) = 0;
+    // Every key stored, in no particular order. Throws std::runtime_error when the store
+    // cannot be reached.
+    virtual std::vector<std::string> keys() = 0;
 };
 
 }  // namespace fw

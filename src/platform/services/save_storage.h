@@ -6,39 +6,74 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/services/key_value_store.h"
 
 namespace fw {
 
+// A storage failure, with the reason in words a player can act on ("the disk is full").
+class StorageError : public std::runtime_error {
+  public:
+    StorageError(const std::string& what, std::string reason)
+        : std::runtime_error(what), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string reason_;
+};
+
+// The storage would not even say what it holds, after a few tries. That is not an absent save:
+// nothing may be written over what it may still hold.
+class StorageUnreachable : public StorageError {
+  public:
+    using StorageError::StorageError;
+};
+
+// There is no place to keep anything yet (no data folder): a load finds nothing to keep aside,
+// and a save fails on its own.
+class StorageMissing : public StorageError {
+  public:
+    using StorageError::StorageError;
+};
+
 class SaveStorage {
   public:
+    // Each save writes the twin first, then the main copy.
+    enum class Copy { Main, Twin };
+    // Unusable copies kept aside beyond this many, oldest first, are removed.
+    static constexpr int KeptAsideLimit = 5;
+
     virtual ~SaveStorage() = default;
 
-    // The stored text, or nothing when no copy exists. Throws std::exception on failure.
-    virtual std::optional<std::string> read() = 0;
+    // The text of one copy, or nothing when it does not exist or is empty. Throws
+    // std::exception on failure, StorageUnreachable when the storage cannot be read at all.
+    virtual std::optional<std::string> read(Copy copy) = 0;
 
-    // Stores the text in place of the previous one. Throws std::exception on failure.
+    // Stores the text in place of both copies. Throws StorageError on failure.
     virtual void write(const std::string& text) = 0;
 
-    // Where set_aside_stored kept the stored copies.
-    struct KeptCopies {
-        std::optional<std::string> read_copy;  // the copy that the last read found
-        std::optional<std::string> twin;       // the other copy, which that read passed over
-    };
+    // The copy's name as the player finds it: the file name, or the storage key.
+    virtual std::string name(Copy copy) = 0;
 
-    // Called before a write would replace stored copies that cannot be restored: keeps the copy
-    // that the last read found, and the other copy when it may hold another document, each
-    // under a new name. Throws std::exception on failure; a later call keeps what this one could
-    // not.
-    virtual KeptCopies set_aside_stored() = 0;
+    // Keeps one copy under a new name, so that no later write replaces it, and returns that
+    // name; nothing when the copy is gone. `text` is what reading the copy gave, if anything.
+    // Then removes the oldest kept copies past KeptAsideLimit. Throws std::exception when the
+    // copy cannot be kept.
+    virtual std::optional<std::string> set_aside(Copy copy,
+                                                 const std::optional<std::string>& text) = 0;
+
+    // The failure message when neither copy exists, where the platform treats that as a
+    // failure (a browser has nothing to parse then); nothing where it is a plain first start.
+    virtual std::optional<std::string> nothing_stored_failure() { return std::nullopt; }
 };
 
 // The document in a file; each write goes to "<name>_tmp", is synced, and then renamed over the
 // file. Prints "load:<path>" once, when the folder is first asked for, and "save:<path>" on
 // every write. The temporary name is the game's own: whatever else stands there (a link, a
-// FIFO, a stray file) is removed before the write, which never follows a link.
+// FIFO, a stray file) is removed before the write, which never follows a link. A main file that
+// is a link to a regular file stays one: the save goes beside the file it points to.
 class FileSaveStorage : public SaveStorage {
   public:
     // Larger files are not save documents; reading one would only exhaust memory.
@@ -47,9 +82,11 @@ class FileSaveStorage : public SaveStorage {
     // folder gives an existing folder ending with a path separator; it is asked at first use.
     FileSaveStorage(std::function<std::string()> folder, std::string file_name);
 
-    std::optional<std::string> read() override;
+    std::optional<std::string> read(Copy copy) override;
     void write(const std::string& text) override;
-    KeptCopies set_aside_stored() override;
+    std::string name(Copy copy) override;
+    std::optional<std::string> set_aside(Copy copy,
+                                         const std::optional<std::string>& text) override;
 
     const std::string& filepath();
     const std::string& filepath_tmp();
@@ -60,21 +97,27 @@ class FileSaveStorage : public SaveStorage {
     std::string folder_;
     std::string filepath_;
     std::string filepath_tmp_;
-    std::optional<std::string> last_read_path_;
 
     void resolve_paths();
-    std::string set_aside(const std::string& path);
+    const std::string& path_of(Copy copy);
+    void remove_oldest_kept();
 };
 
 // The document under a key of a browser-like store; each write goes to "<key>_tmp" first. A
 // load with neither key holding a text is a failure, as the browser reports nothing to parse.
+// A read that throws is tried again a few times before the storage counts as unreachable.
 class BrowserSaveStorage : public SaveStorage {
   public:
+    static constexpr int ReadAttempts = 3;
+
     BrowserSaveStorage(std::unique_ptr<KeyValueStore> store, std::string key);
 
-    std::optional<std::string> read() override;
+    std::optional<std::string> read(Copy copy) override;
     void write(const std::string& text) override;
-    KeptCopies set_aside_stored() override;
+    std::string name(Copy copy) override;
+    std::optional<std::string> set_aside(Copy copy,
+                                         const std::optional<std::string>& text) override;
+    std::optional<std::string> nothing_stored_failure() override;
 
     const std::string& storage_item() const { return storage_item_; }
     const std::string& storage_item_tmp() const { return storage_item_tmp_; }
@@ -83,9 +126,9 @@ class BrowserSaveStorage : public SaveStorage {
     std::unique_ptr<KeyValueStore> store_;
     std::string storage_item_;
     std::string storage_item_tmp_;
-    std::optional<std::string> last_read_key_;
 
-    std::string set_aside(const std::string& text);
+    std::optional<std::string> get_with_retries(const std::string& key);
+    void remove_oldest_kept();
 };
 
 }  // namespace fw

@@ -9,6 +9,8 @@ extern "C" {
 int purrholm_has_window();
 int purrholm_storage_get(const char* key, char** value, char** error);
 int purrholm_storage_set(const char* key, const char* value, char** error);
+int purrholm_storage_remove(const char* key, char** error);
+int purrholm_storage_keys(char** keys, char** error);
 }
 
 namespace fw {
@@ -37,6 +39,29 @@ void LocalStorage::set_item(const std::string& key, const std::string& value) {
     if (purrholm_storage_set(key.c_str(), value.c_str(), &error) == Failed) {
         throw std::runtime_error("localStorage: " + take(error));
     }
+}
+
+void LocalStorage::remove_item(const std::string& key) {
+    char* error = nullptr;
+    if (purrholm_storage_remove(key.c_str(), &error) == Failed) {
+        throw std::runtime_error("localStorage: " + take(error));
+    }
+}
+
+// The keys come as one text, each followed by a line feed; no key of ours holds one.
+std::vector<std::string> LocalStorage::keys() {
+    char* joined = nullptr;
+    char* error = nullptr;
+    if (purrholm_storage_keys(&joined, &error) == Failed) {
+        throw std::runtime_error("localStorage: " + take(error));
+    }
+    const std::string text = take(joined);
+    std::vector<std::string> out;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        out.push_back(text.substr(start, end - start));
+    }
+    return out;
 }
 
 bool LocalStorage::reachable() {

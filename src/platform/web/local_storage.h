@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/services/key_value_store.h"
 
@@ -15,6 +16,8 @@ class LocalStorage : public KeyValueStore {
 
     std::optional<std::string> get_item(const std::string& key) override;
     void set_item(const std::string& key, const std::string& value) override;
+    void remove_item(const std::string& key) override;
+    std::vector<std::string> keys() override;
 };
 
 }  // namespace fw

@@ -32,11 +32,12 @@
   const fileNote = document.getElementById('file-note');
 
   // The status line shows the most important of: the game stopped, the last save failed,
-  // the game is loading.
-  const status = { stopped: '', saveFailure: '', loading: true };
+  // what the game itself has to say (its notices: the saved cat, the save), the game is loading.
+  const status = { stopped: '', saveFailure: '', notices: '', loading: true };
 
   function showStatus() {
-    statusLine.textContent = status.stopped || status.saveFailure || (status.loading ? 'Loading…' : '');
+    statusLine.textContent = status.stopped || status.saveFailure || status.notices
+      || (status.loading ? 'Loading…' : '');
   }
 
   // The picture is scaled by the largest whole number of device pixels per game pixel that
@@ -401,6 +402,10 @@
     fitCanvas,
     onSaveResult(error) {
       status.saveFailure = error ? describeSaveFailure(error) : '';
+      showStatus();
+    },
+    onNotices(lines) {
+      status.notices = lines;
       showStatus();
     },
     setStatus(text) {

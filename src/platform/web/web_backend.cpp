@@ -16,6 +16,7 @@ int purrholm_open_canvas(int width, int height, int scale, const char* title);
 void purrholm_present(const std::uint8_t* rgba, int width, int height);
 void purrholm_canvas_rect(double* left_top_width_height);
 void purrholm_show_cursor(int visible);
+void purrholm_show_notices(const char* lines);
 void purrholm_play(int channel, const std::int16_t* samples, int count, int sample_rate);
 void purrholm_record_frame_cost(double milliseconds);
 void purrholm_keep_stack_for_loop();
@@ -118,6 +119,13 @@ bool WebBackend::needs_full_present() {
 
 bool WebBackend::held(Button button) const {
     return inputs_.held(button);
+}
+
+// One line feed between lines: the page shows them one under the other.
+void WebBackend::show_notices(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+    purrholm_show_notices(joined.c_str());
 }
 
 void WebBackend::show_cursor(bool visible) {

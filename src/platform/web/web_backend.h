@@ -45,6 +45,7 @@ class WebBackend : public Backend {
     double mouse_x() const override { return mouse_x_; }
     double mouse_y() const override { return mouse_y_; }
     void show_cursor(bool visible) override;
+    void show_notices(const std::vector<std::string>& lines) override;
     void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
     std::unique_ptr<KeyValueStore> key_value_store() override;

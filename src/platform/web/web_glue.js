@@ -263,6 +263,10 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  purrholm_show_notices: function(linesPtr) {
+    if (typeof Module.onNotices === 'function') Module.onNotices(UTF8ToString(linesPtr));
+  },
+
   purrholm_has_window: function() {
     return typeof window !== 'undefined' && typeof window.document !== 'undefined' ? 1 : 0;
   },
@@ -276,11 +280,34 @@ mergeInto(LibraryManager.library, {
       HEAP32[valueOut >> 2] = copy;
       return 1;
     } catch (e) {
-      // Storage that cannot even be read will not take a save either, and a save may stop at
-      // reading before it ever writes (keeping an unusable copy aside): tell the page now.
-      purrholm.reportSave(e);
+      // The game tries again, and says so itself when the storage stays unreadable.
       var message = allocateUTF8(purrholm.describe(e));
       HEAP32[errorOut >> 2] = message;
+      return -1;
+    }
+  },
+
+  purrholm_storage_remove__deps: ['$purrholm', 'malloc'],
+  purrholm_storage_remove: function(keyPtr, errorOut) {
+    try {
+      purrholm.localStorage().removeItem(UTF8ToString(keyPtr));
+      return 0;
+    } catch (e) {
+      HEAP32[errorOut >> 2] = allocateUTF8(purrholm.describe(e));
+      return -1;
+    }
+  },
+
+  purrholm_storage_keys__deps: ['$purrholm', 'malloc'],
+  purrholm_storage_keys: function(keysOut, errorOut) {
+    try {
+      var storage = purrholm.localStorage();
+      var joined = '';
+      for (var i = 0; i < storage.length; i++) joined += storage.key(i) + '\n';
+      HEAP32[keysOut >> 2] = allocateUTF8(joined);
+      return 0;
+    } catch (e) {
+      HEAP32[errorOut >> 2] = allocateUTF8(purrholm.describe(e));
       return -1;
     }
   },
