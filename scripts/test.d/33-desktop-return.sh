@@ -8,7 +8,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
 if outside_xvfb; then
-  [ -x build/purrholm ] || scripts/build.sh build >/dev/null
+  scripts/build.sh build >/dev/null
   rerun_in_xvfb 400 1024x768
 fi
 

@@ -6,7 +6,7 @@ set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
 if outside_xvfb; then
-  [ -x build/purrholm ] || scripts/build.sh build --target purrholm >/dev/null
+  scripts/build.sh build --target purrholm >/dev/null
   rerun_in_xvfb 120 1024x768
 fi
 
