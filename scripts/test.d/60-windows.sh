@@ -90,7 +90,7 @@ mkdir -p "$profile/Ässets Dätä 猫"
 save=$(save_under "$profile/Ässets Dätä 猫")
 start_game run2
 wait_for 20 has_text "$save" '"elapsed_time": 0' || fail "no save in the non-ASCII AppData folder"
-[ -f "$(dirname "$save")/savedata_0.lock" ] || fail "no lock file beside that save"
+[ -f "$(dirname "$save")/purrholm.lock" ] || fail "no lock file beside that save"
 point_at "$window" 150 200 mousedown 1
 wait_for 20 has_text "$save" '"stt": 1,' || fail "a second save in the non-ASCII folder failed"
 xdotool mouseup 1

@@ -9,6 +9,7 @@
 
 #include "platform/framework/framework.h"
 #include "platform/sdl/process_setup.h"
+#include "platform/services/stop_request.h"
 #include "platform/support/best_effort_output.h"
 
 namespace desktop {
@@ -19,6 +20,7 @@ namespace {
 constexpr DWORD ShutdownGraceMilliseconds = 4000;
 
 BOOL WINAPI on_console_event(DWORD event) {
+    fw::request_stop();
     fw::quit();
     switch (event) {
         case CTRL_CLOSE_EVENT:

@@ -127,11 +127,15 @@ void clear_temporary(const std::string& path) {
 
 #endif
 
+}  // namespace
+
 // "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
 std::string set_aside_name(const std::string& name) {
     const auto seconds = static_cast<long long>(std::floor(wall_clock()));
     return name + ".corrupt-" + std::to_string(seconds);
 }
+
+namespace {
 
 // When a kept copy was made, from the part of its name after "<name>.corrupt-": the unix time,
 // then the number of the copy within that second (1 for the first).
@@ -146,6 +150,8 @@ std::optional<std::pair<long long, long long>> kept_age(const std::string& suffi
     if (!digits(seconds) || !digits(nth)) return std::nullopt;
     return std::make_pair(std::stoll(seconds), std::stoll(nth));
 }
+
+}  // namespace
 
 // Of the names that start with "<name>.corrupt-", those past the newest `keep`.
 std::vector<std::string> oldest_kept(const std::vector<std::string>& names,
@@ -163,6 +169,8 @@ std::vector<std::string> oldest_kept(const std::vector<std::string>& names,
     for (std::size_t i = 0; i + keep < kept.size(); ++i) out.push_back(std::get<2>(kept[i]));
     return out;
 }
+
+namespace {
 
 #ifndef _WIN32
 std::vector<std::string> folder_entries(const std::string& folder) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/services/key_value_store.h"
 
@@ -37,6 +38,13 @@ class StorageMissing : public StorageError {
   public:
     using StorageError::StorageError;
 };
+
+// "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
+std::string set_aside_name(const std::string& name);
+
+// Of the names that start with "<name>.corrupt-", those past the newest `keep`, oldest first.
+std::vector<std::string> oldest_kept(const std::vector<std::string>& names,
+                                     const std::string& name, int keep);
 
 class SaveStorage {
   public:

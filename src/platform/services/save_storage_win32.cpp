@@ -3,14 +3,13 @@
 // main file in one step; a crash at any point leaves one complete document readable.
 #include <windows.h>
 
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "platform/services/log.h"
 #include "platform/services/save_storage.h"
-#include "platform/services/wall_clock.h"
 #include "platform/services/whole_file.h"
 #include "platform/services/wide_path.h"
 
@@ -22,9 +21,25 @@ namespace {
 constexpr int BusyRetries = 40;
 constexpr DWORD BusyRetryMilliseconds = 25;
 
+// What the player can do something about, from Windows' error code.
+std::string reason_for(DWORD error, const std::string& path) {
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return "the disk is full";
+        case ERROR_WRITE_PROTECT:
+            return "the disk is read-only";
+        case ERROR_ACCESS_DENIED:
+            return "no permission to write " + path;
+        default:
+            return windows_error_text(error) + " (" + path + ")";
+    }
+}
+
 [[noreturn]] void fail(const std::string& what, const std::string& path,
                        DWORD error = GetLastError()) {
-    throw std::runtime_error(what + " " + path + ": " + windows_error_text(error));
+    throw StorageError(what + " " + path + ": " + windows_error_text(error),
+                       reason_for(error, path));
 }
 
 bool busy(DWORD error) {
@@ -56,6 +71,12 @@ class FileHandle {
     FileHandle& operator=(const FileHandle&) = delete;
 
     HANDLE get() const { return handle_; }
+
+    // Closes it without a word, for a file about to be removed anyway.
+    void discard() {
+        const HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
 
     void close(const std::string& path) {
         if (!CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE))) fail("cannot close", path);
@@ -104,7 +125,8 @@ std::string read_whole(const std::string& path) {
         case WholeFileRead::Problem::CannotClose:
             break;
     }
-    throw std::runtime_error("cannot read " + path + ": " + std::strerror(file.error));
+    throw StorageError("cannot read " + path + ": " + std::strerror(file.error),
+                       std::string(std::strerror(file.error)) + " (" + path + ")");
 }
 
 // Moves the file to a name that nothing else holds, or over the main file, and has the
@@ -169,10 +191,32 @@ void write_all(HANDLE file, const std::string& text, const std::string& path) {
     }
 }
 
-// "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
-std::string set_aside_name(const std::string& name) {
-    const auto seconds = static_cast<long long>(std::floor(wall_clock()));
-    return name + ".corrupt-" + std::to_string(seconds);
+// A file that did not exist, with the text in it and flushed to the disk. One that cannot be
+// written fully is removed again: an empty or cut-off file would look like a save at the next
+// start.
+void write_new_file(const std::string& path, const std::string& text) {
+    FileHandle file(create_temporary(path));
+    try {
+        write_all(file.get(), text, path);
+        if (!FlushFileBuffers(file.get())) fail("cannot sync", path);
+        file.close(path);
+    } catch (...) {
+        file.discard();
+        DeleteFileW(wide_path(path).c_str());
+        throw;
+    }
+}
+
+std::vector<std::string> folder_entries(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW entry{};
+    HANDLE find = FindFirstFileW(wide_path(folder + "*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.push_back(utf8_path(entry.cFileName));
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    return names;
 }
 
 }  // namespace
@@ -198,48 +242,63 @@ const std::string& FileSaveStorage::filepath_tmp() {
     return filepath_tmp_;
 }
 
-std::optional<std::string> FileSaveStorage::read() {
+const std::string& FileSaveStorage::path_of(Copy copy) {
     resolve_paths();
-    last_read_path_.reset();
-    if (is_regular_file(filepath_)) {
-        last_read_path_ = filepath_;
-    } else if (is_regular_file(filepath_tmp_)) {
-        last_read_path_ = filepath_tmp_;
-    } else {
-        return std::nullopt;
+    return copy == Copy::Main ? filepath_ : filepath_tmp_;
+}
+
+std::string FileSaveStorage::name(Copy copy) {
+    return copy == Copy::Main ? file_name_ : file_name_ + "_tmp";
+}
+
+// The main file counts wherever it points; the temporary one only as a file of its own with
+// something in it, since an empty one is what a failed write leaves.
+std::optional<std::string> FileSaveStorage::read(Copy copy) {
+    try {
+        resolve_paths();
+    } catch (const StorageError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw StorageMissing(e.what(), "there is no folder for saves");
     }
-    return read_whole(*last_read_path_);
+    const std::string& path = path_of(copy);
+    const bool present = copy == Copy::Main ? is_regular_file(path) : holds_own_text(path);
+    if (!present) return std::nullopt;
+    return read_whole(path);
 }
 
 void FileSaveStorage::write(const std::string& text) {
     resolve_paths();
     log_line("save:" + filepath_);
     clear_temporary(filepath_tmp_);
-    FileHandle file(create_temporary(filepath_tmp_));
-    write_all(file.get(), text, filepath_tmp_);
-    if (!FlushFileBuffers(file.get())) fail("cannot sync", filepath_tmp_);
-    file.close(filepath_tmp_);
+    write_new_file(filepath_tmp_, text);
     move_file(filepath_tmp_, filepath_, MOVEFILE_REPLACE_EXISTING);
 }
 
-// The temporary file is read only when there is no main file, so next to a main file that was
-// read it may hold the newer document, left by a save that stopped before its move.
-SaveStorage::KeptCopies FileSaveStorage::set_aside_stored() {
-    resolve_paths();
-    KeptCopies kept;
-    const bool read_temporary = last_read_path_ == filepath_tmp_;
-    if (last_read_path_ && exists(*last_read_path_)) kept.read_copy = set_aside(*last_read_path_);
-    last_read_path_.reset();
-    if (!read_temporary && holds_own_text(filepath_tmp_)) kept.twin = set_aside(filepath_tmp_);
-    return kept;
-}
-
-std::string FileSaveStorage::set_aside(const std::string& path) {
+// With the text at hand the copy is written anew and the stored one stays until a save replaces
+// it, so a save that then fails still leaves the player's file where it was. A copy that could
+// not be read is moved instead.
+std::optional<std::string> FileSaveStorage::set_aside(Copy copy,
+                                                      const std::optional<std::string>& text) {
+    const std::string& path = path_of(copy);
+    if (!exists(path)) return std::nullopt;
     const std::string base = set_aside_name(filepath_);
     std::string target = base;
     for (int n = 2; exists(target); ++n) target = base + "-" + std::to_string(n);
-    move_file(path, target, 0);
+    if (text) {
+        write_new_file(target, *text);
+    } else {
+        move_file(path, target, 0);
+    }
+    remove_oldest_kept();
     return target;
+}
+
+// A copy that cannot be removed now goes at a later keeping-aside.
+void FileSaveStorage::remove_oldest_kept() {
+    for (const std::string& old : oldest_kept(folder_entries(folder_), file_name_, KeptAsideLimit)) {
+        DeleteFileW(wide_path(folder_ + old).c_str());
+    }
 }
 
 }  // namespace fw

@@ -1,8 +1,10 @@
 #include "platform/support/data_folder.h"
 
+#ifndef _WIN32  // Windows finds and makes its folder in data_folder_win32.cpp
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,6 +21,7 @@ std::string without_trailing_slashes(std::string path) {
     return path;
 }
 
+#ifndef _WIN32
 std::string account_home() {
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
     return "";
@@ -32,6 +35,7 @@ void make_folder(const std::string& path) {
     }
     throw std::runtime_error("cannot make the folder " + path + ": " + std::strerror(errno));
 }
+#endif
 
 }  // namespace
 
@@ -45,6 +49,7 @@ std::string DataFolder::base(const Environment& environment, const std::string& 
     return (home == "/" ? "" : home) + "/.local/share";
 }
 
+#ifndef _WIN32
 std::string DataFolder::base() {
     return base(
         [](const char* name) {
@@ -71,5 +76,6 @@ std::string DataFolder::make(const std::string& base, const std::string& vendor,
     }
     return path + "/";
 }
+#endif
 
 }  // namespace fw

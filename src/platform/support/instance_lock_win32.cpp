@@ -1,6 +1,6 @@
-// The lock on Windows: a byte range locked with LockFileEx. Windows drops it with the process,
-// however the process ends. The handle is kept as a C runtime descriptor, so that the class
-// looks the same on every system.
+// The lock on Windows: a byte range of a file in the save's folder, locked with LockFileEx, since
+// Windows locks no folder. Windows drops it with the process, however the process ends. The
+// handle is kept as a C runtime descriptor, so that the class looks the same on every system.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -10,6 +10,8 @@
 
 namespace fw {
 namespace {
+
+constexpr const char* LockFileName = "purrholm.lock";
 
 // The lock file is never written, so a read-only one locks as well. Others may open it, so
 // that a second copy reaches the lock and learns who holds it.
@@ -24,8 +26,8 @@ HANDLE open_lock_file(const std::wstring& path) {
 
 }  // namespace
 
-InstanceLock::InstanceLock(const std::string& path) {
-    lock(path);
+InstanceLock::InstanceLock(const std::string& folder) {
+    lock(folder + LockFileName);
     if (state_ != State::Held && fd_ >= 0) {
         ::_close(fd_);
         fd_ = -1;
