@@ -2,7 +2,7 @@
 # of <module>.cpp, except for the modules listed in PURRHOLM_SHARED_WITH_WINDOWS, whose file
 # fences off only its POSIX calls and is built on both. Files listed in PURRHOLM_POSIX_ONLY are
 # left out of the Windows build; every *_win32.cpp is left out elsewhere.
-set(PURRHOLM_SHARED_WITH_WINDOWS save_storage pictures_folder screenshot process_setup data_folder)
+set(PURRHOLM_SHARED_WITH_WINDOWS pictures_folder screenshot process_setup data_folder)
 set(PURRHOLM_POSIX_ONLY x11_window)
 
 function(purrholm_platform_sources var)

@@ -10,8 +10,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/PlatformSources.cmake)
 # twin, or key-value pairs), the notice board, the stop request and the shell identity; on
 # Windows their *_win32.cpp sides.
 set(PURRHOLM_SERVICES_SOURCES wall_clock.cpp log.cpp whole_file.cpp save_storage.cpp
-    notice_board.cpp stop_request.cpp shell_identity.cpp whole_file_win32.cpp save_storage_win32.cpp
-    wide_path_win32.cpp)
+    save_files.cpp notice_board.cpp stop_request.cpp shell_identity.cpp whole_file_win32.cpp
+    save_files_win32.cpp wide_path_win32.cpp)
 purrholm_platform_sources(PURRHOLM_SERVICES_SOURCES)
 list(TRANSFORM PURRHOLM_SERVICES_SOURCES PREPEND ${PURRHOLM_REPO}/src/platform/services/)
 add_library(purrholm_services STATIC ${PURRHOLM_SERVICES_SOURCES})

@@ -1,14 +1,5 @@
 #include "platform/services/save_storage.h"
 
-#ifndef _WIN32  // Windows keeps its file store in save_storage_win32.cpp
-#include <dirent.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -18,116 +9,11 @@
 #include <vector>
 
 #include "platform/services/log.h"
+#include "platform/services/save_files.h"
 #include "platform/services/wall_clock.h"
 #include "platform/services/whole_file.h"
 
 namespace fw {
-namespace {
-
-#ifndef _WIN32
-// What the player can do something about, from the system's error number.
-std::string reason_for(int error, const std::string& path) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-            return "the disk is full";
-        case EROFS:
-            return "the disk is read-only";
-        case EACCES:
-        case EPERM:
-            return "no permission to write " + path;
-        default:
-            return std::string(std::strerror(error)) + " (" + path + ")";
-    }
-}
-
-[[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {
-    throw StorageError(what + " " + path + ": " + std::strerror(error), reason_for(error, path));
-}
-
-class FileHandle {
-  public:
-    FileHandle(const std::string& path, int flags, const char* what)
-        : fd_(::open(path.c_str(), flags, 0644)) {
-        if (fd_ < 0) fail(what, path);
-    }
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    int fd() const { return fd_; }
-
-    void close(const std::string& path) {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) fail("cannot close", path);
-    }
-
-  private:
-    int fd_;
-};
-
-bool is_regular_file(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// A file of its own, not a link to one, with something in it.
-bool holds_own_text(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-}
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
-}
-
-std::string read_whole(const std::string& path) {
-    WholeFileRead file = read_whole_file(path, FileSaveStorage::MaxFileSize);
-    switch (file.problem) {
-        case WholeFileRead::Problem::None:
-            return std::move(file.bytes);
-        case WholeFileRead::Problem::CannotOpen:
-            fail("cannot open", path, file.error);
-        case WholeFileRead::Problem::NotRegular:
-            throw std::runtime_error("not a regular file: " + path);
-        case WholeFileRead::Problem::TooLarge:
-            throw std::runtime_error("save file too large: " + path);
-        case WholeFileRead::Problem::CannotRead:
-            fail("cannot read", path, file.error);
-        case WholeFileRead::Problem::CannotClose:
-            fail("cannot close", path, file.error);
-    }
-    throw std::logic_error("read_whole: unknown problem");
-}
-
-// Makes a rename inside the folder survive a power loss.
-void sync_folder(const std::string& folder) {
-    FileHandle dir(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC,
-                   "cannot open folder");
-    // Some file systems cannot sync a folder at all; the rename is then as durable as it gets.
-    if (::fsync(dir.fd()) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        fail("cannot sync folder", folder);
-    }
-    dir.close(folder);
-}
-
-void rename_file(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) fail("cannot rename " + from + " to", to);
-}
-
-// The temporary name is ours alone. A link, a FIFO or a stray file there goes, so that the write
-// can neither follow a link nor wait for a reader. A folder stays, and the exclusive create that
-// follows reports it, as it does whatever else keeps the name taken.
-void clear_temporary(const std::string& path) {
-    ::unlink(path.c_str());
-}
-
-#endif
-
-}  // namespace
 
 // "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
 std::string set_aside_name(const std::string& name) {
@@ -170,61 +56,6 @@ std::vector<std::string> oldest_kept(const std::vector<std::string>& names,
     return out;
 }
 
-namespace {
-
-#ifndef _WIN32
-std::vector<std::string> folder_entries(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    return names;
-}
-
-// A main file that is a link to a regular file is written where the link points, so that the
-// link, and whatever syncs the folder it points into, keeps working.
-std::string write_target(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    if (!is_regular_file(path)) return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return path;
-    return resolved;
-}
-
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// A file that did not exist, with the text in it and synced. One that cannot be written fully
-// is removed again: an empty or cut-off file would look like a save at the next start.
-void write_new_file(const std::string& path, const std::string& text) {
-    FileHandle file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, "cannot create");
-    try {
-        if (!write_whole(file.fd(), text.data(), text.size())) fail("cannot write", path);
-        if (::fsync(file.fd()) != 0) fail("cannot sync", path);
-        file.close(path);
-    } catch (...) {
-        ::unlink(path.c_str());
-        throw;
-    }
-}
-
-// Writes the text to `tmp`, syncs it and renames it over `target`.
-void replace_file(const std::string& tmp, const std::string& target, const std::string& text) {
-    clear_temporary(tmp);
-    write_new_file(tmp, text);
-    rename_file(tmp, target);
-    sync_folder(folder_of(target));
-}
-
-#endif
-
-}  // namespace
-
-#ifndef _WIN32
 // ---- file backend
 
 FileSaveStorage::FileSaveStorage(std::function<std::string()> folder, std::string file_name)
@@ -268,16 +99,15 @@ std::optional<std::string> FileSaveStorage::read(Copy copy) {
         throw StorageMissing(e.what(), "there is no folder for saves");
     }
     const std::string& path = path_of(copy);
-    const bool present = copy == Copy::Main ? is_regular_file(path) : holds_own_text(path);
+    const bool present = copy == Copy::Main ? save_files::is_regular_file(path) : save_files::holds_own_text(path);
     if (!present) return std::nullopt;
-    return read_whole(path);
+    return save_files::read_whole(path);
 }
 
 void FileSaveStorage::write(const std::string& text) {
     resolve_paths();
     log_line("save:" + filepath_);
-    const std::string target = write_target(filepath_);
-    replace_file(target == filepath_ ? filepath_tmp_ : target + "_tmp", target, text);
+    save_files::replace(filepath_, filepath_tmp_, text);
 }
 
 // With the text at hand the copy is written anew and the stored one stays until a save replaces
@@ -286,28 +116,26 @@ void FileSaveStorage::write(const std::string& text) {
 std::optional<std::string> FileSaveStorage::set_aside(Copy copy,
                                                       const std::optional<std::string>& text) {
     const std::string& path = path_of(copy);
-    if (!exists(path)) return std::nullopt;
+    if (!save_files::exists(path)) return std::nullopt;
     const std::string base = set_aside_name(filepath_);
     std::string target = base;
-    for (int n = 2; exists(target); ++n) target = base + "-" + std::to_string(n);
+    for (int n = 2; save_files::exists(target); ++n) target = base + "-" + std::to_string(n);
     if (text) {
-        write_new_file(target, *text);
+        save_files::write_new_file(target, *text);
     } else {
-        rename_file(path, target);
+        save_files::move_aside(path, target);
     }
-    sync_folder(folder_);
+    save_files::sync_folder(folder_);
     remove_oldest_kept();
     return target;
 }
 
 // A copy that cannot be removed now goes at a later keeping-aside.
 void FileSaveStorage::remove_oldest_kept() {
-    for (const std::string& old : oldest_kept(folder_entries(folder_), file_name_, KeptAsideLimit)) {
-        ::unlink((folder_ + old).c_str());
+    for (const std::string& old : oldest_kept(save_files::folder_entries(folder_), file_name_, KeptAsideLimit)) {
+        save_files::remove_file(folder_ + old);
     }
 }
-
-#endif
 
 // ---- browser backend
 

@@ -1,6 +1,6 @@
-// The file save store on Windows: the same guarantees as the POSIX one, through Win32 calls on
-// UTF-16 paths. A save writes the temporary twin, flushes it to the disk and moves it over the
-// main file in one step; a crash at any point leaves one complete document readable.
+// The save store's file calls on Windows: the same guarantees as on POSIX, through Win32 calls
+// on UTF-16 paths. A save writes the temporary twin, flushes it to the disk and moves it over
+// the main file in one step; a crash at any point leaves one complete document readable.
 #include <windows.h>
 
 #include <cstring>
@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "platform/services/log.h"
+#include "platform/services/save_files.h"
 #include "platform/services/save_storage.h"
 #include "platform/services/whole_file.h"
 #include "platform/services/wide_path.h"
 
-namespace fw {
+namespace fw::save_files {
 namespace {
 
 // How long a save waits for another program (a virus scanner, an indexer, a backup tool) that
@@ -94,41 +95,6 @@ std::optional<WIN32_FILE_ATTRIBUTE_DATA> attributes(const std::string& path) {
     return data;
 }
 
-bool is_regular_file(const std::string& path) {
-    const auto data = attributes(path);
-    return data && !(data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// A file of its own, not a link to one, with something in it.
-bool holds_own_text(const std::string& path) {
-    const auto data = attributes(path);
-    constexpr DWORD NotOwnFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    return data && !(data->dwFileAttributes & NotOwnFile) &&
-           (data->nFileSizeHigh != 0 || data->nFileSizeLow != 0);
-}
-
-bool exists(const std::string& path) {
-    return attributes(path).has_value();
-}
-
-std::string read_whole(const std::string& path) {
-    WholeFileRead file = read_whole_file(path, FileSaveStorage::MaxFileSize);
-    switch (file.problem) {
-        case WholeFileRead::Problem::None:
-            return std::move(file.bytes);
-        case WholeFileRead::Problem::NotRegular:
-            throw std::runtime_error("not a regular file: " + path);
-        case WholeFileRead::Problem::TooLarge:
-            throw std::runtime_error("save file too large: " + path);
-        case WholeFileRead::Problem::CannotOpen:
-        case WholeFileRead::Problem::CannotRead:
-        case WholeFileRead::Problem::CannotClose:
-            break;
-    }
-    throw StorageError("cannot read " + path + ": " + std::strerror(file.error),
-                       std::string(std::strerror(file.error)) + " (" + path + ")");
-}
-
 // Moves the file to a name that nothing else holds, or over the main file, and has the
 // directory entry on the disk before it returns.
 void move_file(const std::string& from, const std::string& to, DWORD flags) {
@@ -191,6 +157,43 @@ void write_all(HANDLE file, const std::string& text, const std::string& path) {
     }
 }
 
+}  // namespace
+
+bool is_regular_file(const std::string& path) {
+    const auto data = attributes(path);
+    return data && !(data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A file of its own, not a link to one, with something in it.
+bool holds_own_text(const std::string& path) {
+    const auto data = attributes(path);
+    constexpr DWORD NotOwnFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    return data && !(data->dwFileAttributes & NotOwnFile) &&
+           (data->nFileSizeHigh != 0 || data->nFileSizeLow != 0);
+}
+
+bool exists(const std::string& path) {
+    return attributes(path).has_value();
+}
+
+std::string read_whole(const std::string& path) {
+    WholeFileRead file = read_whole_file(path, FileSaveStorage::MaxFileSize);
+    switch (file.problem) {
+        case WholeFileRead::Problem::None:
+            return std::move(file.bytes);
+        case WholeFileRead::Problem::NotRegular:
+            throw std::runtime_error("not a regular file: " + path);
+        case WholeFileRead::Problem::TooLarge:
+            throw std::runtime_error("save file too large: " + path);
+        case WholeFileRead::Problem::CannotOpen:
+        case WholeFileRead::Problem::CannotRead:
+        case WholeFileRead::Problem::CannotClose:
+            break;
+    }
+    throw StorageError("cannot read " + path + ": " + std::strerror(file.error),
+                       std::string(std::strerror(file.error)) + " (" + path + ")");
+}
+
 // A file that did not exist, with the text in it and flushed to the disk. One that cannot be
 // written fully is removed again: an empty or cut-off file would look like a save at the next
 // start.
@@ -219,86 +222,22 @@ std::vector<std::string> folder_entries(const std::string& folder) {
     return names;
 }
 
-}  // namespace
 
-FileSaveStorage::FileSaveStorage(std::function<std::string()> folder, std::string file_name)
-    : folder_source_(std::move(folder)), file_name_(std::move(file_name)) {}
-
-void FileSaveStorage::resolve_paths() {
-    if (!filepath_.empty()) return;
-    folder_ = folder_source_();
-    filepath_ = folder_ + file_name_;
-    filepath_tmp_ = filepath_ + "_tmp";
-    log_line("load:" + filepath_);
+void replace(const std::string& main, const std::string& tmp, const std::string& text) {
+    clear_temporary(tmp);
+    write_new_file(tmp, text);
+    move_file(tmp, main, MOVEFILE_REPLACE_EXISTING);
 }
 
-const std::string& FileSaveStorage::filepath() {
-    resolve_paths();
-    return filepath_;
+void move_aside(const std::string& from, const std::string& to) {
+    move_file(from, to, 0);
 }
 
-const std::string& FileSaveStorage::filepath_tmp() {
-    resolve_paths();
-    return filepath_tmp_;
+// MOVEFILE_WRITE_THROUGH has put every move on the disk already.
+void sync_folder(const std::string&) {}
+
+void remove_file(const std::string& path) {
+    DeleteFileW(wide_path(path).c_str());
 }
 
-const std::string& FileSaveStorage::path_of(Copy copy) {
-    resolve_paths();
-    return copy == Copy::Main ? filepath_ : filepath_tmp_;
-}
-
-std::string FileSaveStorage::name(Copy copy) {
-    return copy == Copy::Main ? file_name_ : file_name_ + "_tmp";
-}
-
-// The main file counts wherever it points; the temporary one only as a file of its own with
-// something in it, since an empty one is what a failed write leaves.
-std::optional<std::string> FileSaveStorage::read(Copy copy) {
-    try {
-        resolve_paths();
-    } catch (const StorageError&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw StorageMissing(e.what(), "there is no folder for saves");
-    }
-    const std::string& path = path_of(copy);
-    const bool present = copy == Copy::Main ? is_regular_file(path) : holds_own_text(path);
-    if (!present) return std::nullopt;
-    return read_whole(path);
-}
-
-void FileSaveStorage::write(const std::string& text) {
-    resolve_paths();
-    log_line("save:" + filepath_);
-    clear_temporary(filepath_tmp_);
-    write_new_file(filepath_tmp_, text);
-    move_file(filepath_tmp_, filepath_, MOVEFILE_REPLACE_EXISTING);
-}
-
-// With the text at hand the copy is written anew and the stored one stays until a save replaces
-// it, so a save that then fails still leaves the player's file where it was. A copy that could
-// not be read is moved instead.
-std::optional<std::string> FileSaveStorage::set_aside(Copy copy,
-                                                      const std::optional<std::string>& text) {
-    const std::string& path = path_of(copy);
-    if (!exists(path)) return std::nullopt;
-    const std::string base = set_aside_name(filepath_);
-    std::string target = base;
-    for (int n = 2; exists(target); ++n) target = base + "-" + std::to_string(n);
-    if (text) {
-        write_new_file(target, *text);
-    } else {
-        move_file(path, target, 0);
-    }
-    remove_oldest_kept();
-    return target;
-}
-
-// A copy that cannot be removed now goes at a later keeping-aside.
-void FileSaveStorage::remove_oldest_kept() {
-    for (const std::string& old : oldest_kept(folder_entries(folder_), file_name_, KeptAsideLimit)) {
-        DeleteFileW(wide_path(folder_ + old).c_str());
-    }
-}
-
-}  // namespace fw
+}  // namespace fw::save_files

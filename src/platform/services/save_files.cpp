@@ -1,0 +1,182 @@
+// The save store's file calls on POSIX systems.
+#include "platform/services/save_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/services/save_storage.h"
+#include "platform/services/whole_file.h"
+
+namespace fw::save_files {
+namespace {
+
+// What the player can do something about, from the system's error number.
+std::string reason_for(int error, const std::string& path) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EROFS:
+            return "the disk is read-only";
+        case EACCES:
+        case EPERM:
+            return "no permission to write " + path;
+        default:
+            return std::string(std::strerror(error)) + " (" + path + ")";
+    }
+}
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {
+    throw StorageError(what + " " + path + ": " + std::strerror(error), reason_for(error, path));
+}
+
+class FileHandle {
+  public:
+    FileHandle(const std::string& path, int flags, const char* what)
+        : fd_(::open(path.c_str(), flags, 0644)) {
+        if (fd_ < 0) fail(what, path);
+    }
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    int fd() const { return fd_; }
+
+    void close(const std::string& path) {
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0) fail("cannot close", path);
+    }
+
+  private:
+    int fd_;
+};
+
+void rename_file(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) fail("cannot rename " + from + " to", to);
+}
+
+// The temporary name is ours alone. A link, a FIFO or a stray file there goes, so that the write
+// can neither follow a link nor wait for a reader. A folder stays, and the exclusive create that
+// follows reports it, as it does whatever else keeps the name taken.
+void clear_temporary(const std::string& path) {
+    ::unlink(path.c_str());
+}
+
+// A main file that is a link to a regular file is written where the link points, so that the
+// link, and whatever syncs the folder it points into, keeps working.
+std::string write_target(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (!is_regular_file(path)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return path;
+    return resolved;
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool is_regular_file(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A file of its own, not a link to one, with something in it.
+bool holds_own_text(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string read_whole(const std::string& path) {
+    WholeFileRead file = read_whole_file(path, FileSaveStorage::MaxFileSize);
+    switch (file.problem) {
+        case WholeFileRead::Problem::None:
+            return std::move(file.bytes);
+        case WholeFileRead::Problem::CannotOpen:
+            fail("cannot open", path, file.error);
+        case WholeFileRead::Problem::NotRegular:
+            throw std::runtime_error("not a regular file: " + path);
+        case WholeFileRead::Problem::TooLarge:
+            throw std::runtime_error("save file too large: " + path);
+        case WholeFileRead::Problem::CannotRead:
+            fail("cannot read", path, file.error);
+        case WholeFileRead::Problem::CannotClose:
+            fail("cannot close", path, file.error);
+    }
+    throw std::logic_error("read_whole: unknown problem");
+}
+
+// Makes a rename inside the folder survive a power loss.
+void sync_folder(const std::string& folder) {
+    FileHandle dir(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC,
+                   "cannot open folder");
+    // Some file systems cannot sync a folder at all; the rename is then as durable as it gets.
+    if (::fsync(dir.fd()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        fail("cannot sync folder", folder);
+    }
+    dir.close(folder);
+}
+
+std::vector<std::string> folder_entries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    return names;
+}
+
+// A file that did not exist, with the text in it and synced. One that cannot be written fully
+// is removed again: an empty or cut-off file would look like a save at the next start.
+void write_new_file(const std::string& path, const std::string& text) {
+    FileHandle file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, "cannot create");
+    try {
+        if (!write_whole(file.fd(), text.data(), text.size())) fail("cannot write", path);
+        if (::fsync(file.fd()) != 0) fail("cannot sync", path);
+        file.close(path);
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
+}
+
+// A main file that is a link to a regular file stays a link: the twin goes beside the file it
+// points to and replaces that.
+void replace(const std::string& main, const std::string& tmp, const std::string& text) {
+    const std::string target = write_target(main);
+    const std::string twin = target == main ? tmp : target + "_tmp";
+    clear_temporary(twin);
+    write_new_file(twin, text);
+    rename_file(twin, target);
+    sync_folder(folder_of(target));
+}
+
+void move_aside(const std::string& from, const std::string& to) {
+    rename_file(from, to);
+}
+
+void remove_file(const std::string& path) {
+    ::unlink(path.c_str());
+}
+
+}  // namespace fw::save_files

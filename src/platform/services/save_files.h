@@ -1,0 +1,33 @@
+#pragma once
+// The file calls the file save store stands on, one set per system: save_files.cpp on POSIX,
+// save_files_win32.cpp on Windows. FileSaveStorage keeps the rules (which copy counts, what is
+// kept aside, how many); these keep the guarantees of each system's calls. Failures throw
+// StorageError with a reason a player can act on.
+#include <string>
+#include <vector>
+
+namespace fw::save_files {
+
+// A regular file, reached through a link or not.
+bool is_regular_file(const std::string& path);
+// A file of its own, not a link to one, with something in it.
+bool holds_own_text(const std::string& path);
+// Anything at all at the path, a dangling link included.
+bool exists(const std::string& path);
+// The whole file, at most FileSaveStorage::MaxFileSize bytes.
+std::string read_whole(const std::string& path);
+// A file that did not exist, with the text in it and on the disk. One that cannot be written
+// fully is removed again: an empty or cut-off file would look like a save at the next start.
+void write_new_file(const std::string& path, const std::string& text);
+// Writes the text through the temporary twin `tmp` and puts it in place of `main` in one step.
+void replace(const std::string& main, const std::string& tmp, const std::string& text);
+// Moves a file to a name nothing holds.
+void move_aside(const std::string& from, const std::string& to);
+// Makes what was written or moved into the folder survive a power loss.
+void sync_folder(const std::string& folder);
+// The names in the folder; none when it cannot be listed.
+std::vector<std::string> folder_entries(const std::string& folder);
+// Removes the file if it can; one that stays goes at a later try.
+void remove_file(const std::string& path);
+
+}  // namespace fw::save_files
