@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The desktop program with a missing, broken, oversized or non-file asset: one line on stderr
-# naming the file, exit status 1, no crash and no wait. Runs the built program under Xvfb in a
-# scratch folder. Also checks the icons with pngcheck, as launchers and browsers read them with
+# naming the file, exit status 1, no crash and no wait. Runs a copy of the built program under
+# Xvfb from a scratch folder that holds it and its assets, since a program takes the assets
+# beside it first. Also checks the icons with pngcheck, as launchers and browsers read them with
 # other decoders.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
@@ -15,7 +16,8 @@ failed=0
 # expect_failure <case> <regex the one stderr line must match>
 expect_failure() {
   local name=$1 pattern=$2 status=0
-  (cd "$work/run" && timeout 60 xvfb-run -a "$program" >"$work/out" 2>"$work/err") || status=$?
+  (cd "$work/run" && timeout 60 xvfb-run -a "$work/run/purrholm" >"$work/out" 2>"$work/err") ||
+    status=$?
   local lines
   lines=$(own_errors "$work/err")
   if [ "$status" -ne 1 ] || ! is_one_line "$lines" || ! printf '%s\n' "$lines" | grep -Eq "$pattern"; then
@@ -30,6 +32,7 @@ fresh_copy() {
   rm -rf "$work/run"
   mkdir -p "$work/run"
   cp -r images fonts "$work/run/"
+  cp "$program" "$work/run/"
 }
 
 fresh_copy
