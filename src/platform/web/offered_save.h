@@ -13,10 +13,14 @@ class OfferedSave : public SaveStorage {
   public:
     explicit OfferedSave(std::string text) : text_(std::move(text)) {}
 
-    std::optional<std::string> read() override { return text_; }
-    // Judging a document never writes it: both refuse.
+    // The file is the main copy; it has no twin to fall back on.
+    std::optional<std::string> read(Copy copy) override;
+    std::string name(Copy copy) override;
+    // Judging a document never writes it.
     void write(const std::string& text) override;
-    KeptCopies set_aside_stored() override;
+    // Nor keeps it aside: a refused file simply stays where the player has it.
+    std::optional<std::string> set_aside(Copy copy,
+                                         const std::optional<std::string>& text) override;
 
   private:
     std::string text_;
