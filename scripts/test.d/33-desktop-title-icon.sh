@@ -44,14 +44,21 @@ icon_origin() {
       if (near(c[2], 43) && near(c[3], 30) && near(c[4], 46)) { print p[1] - 1, p[2] - 1; exit } }'
 }
 has_ink() { title_bar && [ -n "$(icon_origin)" ]; }
-wait_for 10 has_ink || fail "no icon ink in the title bar"
-read -r ix iy < <(icon_origin)
-convert "$work/title.png" -crop "16x16+$ix+$iy" +repage "$work/drawn.png"
 # Laid over what openbox drew, the 16 px picture changes nothing (beyond that rounding) if that
-# is what it drew.
-convert "$work/drawn.png" "$icon" -compose over -composite "$work/expected.png"
-differing=$(compare -metric AE -fuzz 1.5% "$work/drawn.png" "$work/expected.png" null: 2>&1) || true
-[ "$differing" = 0 ] || fail "the title bar's icon is not the 16 px picture ($differing pixels differ)"
+# is what it drew. The window shows before the game hands over its list of icons, so openbox
+# may first draw another size: wait for the bar to settle on the 16 px one.
+differing=unknown
+icon_matches() {
+  has_ink || return 1
+  read -r ix iy < <(icon_origin)
+  convert "$work/title.png" -crop "16x16+$ix+$iy" +repage "$work/drawn.png"
+  convert "$work/drawn.png" "$icon" -compose over -composite "$work/expected.png"
+  differing=$(compare -metric AE -fuzz 1.5% "$work/drawn.png" "$work/expected.png" null: 2>&1) || true
+  [ "$differing" = 0 ]
+}
+wait_for 10 has_ink || fail "no icon ink in the title bar"
+wait_for 10 icon_matches ||
+  fail "the title bar's icon is not the 16 px picture ($differing pixels differ)"
 opaque=$(convert "$icon" -alpha extract -threshold 50% -format '%[fx:mean*w*h]' info:)
 stop_game "$pid" "the game"
 echo "== title bar: the 16 px icon drawn pixel for pixel ($opaque opaque pixels) at $((x - 10 + ix)),$((y - 30 + iy))"
