@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the Windows build as a Windows player would, under Wine in a virtual X server: the
 # window opens, a click on the caldron sets the cat synthesizing and the save in the profile's
-# AppData shows it, a second copy is refused, and the game still saves when the AppData folder
+# AppData shows it, a second copy brings the first one's window back and ends, and the game still saves when the AppData folder
 # has a name outside ASCII.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
@@ -66,13 +66,18 @@ xdotool mouseup 1
 grep -q '^load:C:\\users\\.*\\AppData\\Roaming\\Tovrane\\Purrholm\\savedata_0' "$work/run1.log" ||
   fail "the load line does not name the save by its Windows path"
 
-echo "a second copy is refused"
+echo "a second copy shows the first one's minimised window and ends"
+xdotool windowminimize "$window"
+wait_for 10 map_state_is IsUnMapped || fail "the window did not minimise"
 status=0
 timeout 60 wine "$exe" >"$work/second.log" 2>&1 || status=$?
-[ "$status" -eq 1 ] || fail "the second copy ended with status $status"
-grep -q '^purrholm: already running' "$work/second.log" || fail "the second copy did not say why"
+[ "$status" -eq 0 ] || fail "the second copy ended with status $status"
+grep -q '^purrholm: already running; its window is shown' "$work/second.log" ||
+  fail "the second copy did not say that it showed the window"
+wait_for 10 map_state_is IsViewable || fail "the running copy's window stayed minimised"
 [ "$(xdotool search --onlyvisible --name '^Fernwhistle$' | wc -l)" -eq 1 ] ||
   fail "the second copy left a window"
+grep -q '^\(load\|save\):' "$work/second.log" && fail "the second copy touched the save"
 close_game run1
 
 echo "an AppData folder with a name outside ASCII"
@@ -96,4 +101,4 @@ wait_for 20 has_text "$save" '"stt": 1,' || fail "a second save in the non-ASCII
 xdotool mouseup 1
 close_game run2
 
-echo "== windows: window, click, save, second copy, non-ASCII AppData: ok"
+echo "== windows: window, click, save, second copy shows the first, non-ASCII AppData: ok"

@@ -75,7 +75,7 @@ std::optional<int> claim_save(fw::SdlBackend& backend) {
             channel.emplace(folder);
             if (channel->listening()) {
                 backend.serve_show_requests(&*channel);
-            } else if (!channel->reason().empty()) {  // Windows has no channel, and no fault
+            } else {
                 fw::log_line("Exception " + channel->reason());
             }
             return std::nullopt;

@@ -66,6 +66,8 @@ bool wait_readable(int fd, std::chrono::milliseconds timeout) {
 
 }  // namespace
 
+bool InstanceChannel::listening() const { return fd_ >= 0; }
+
 InstanceChannel::InstanceChannel(const std::string& folder) : folder_(folder) {
     const Address address(folder);
     if (!address.usable()) {

@@ -1,11 +1,13 @@
 // How a second copy of the program, started on a save that a running copy plays, gets the
-// running copy's window shown instead of doing nothing visible: a Unix socket in the save's
-// folder (mode 0600, so only the same user reaches it). A connection is the request; the
-// running copy shows its window and answers "shown".
+// running copy's window shown instead of doing nothing visible. On Linux it is a Unix socket in
+// the save's folder (mode 0600, so only the same user reaches it); on Windows a named pipe whose
+// name comes from the save's folder, open to the same user only. A connection is the request;
+// the running copy shows its window and answers "shown".
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace fw {
@@ -25,7 +27,7 @@ class InstanceChannel {
     InstanceChannel(const InstanceChannel&) = delete;
     InstanceChannel& operator=(const InstanceChannel&) = delete;
 
-    bool listening() const { return fd_ >= 0; }
+    bool listening() const;
     const std::string& reason() const { return reason_; }
 
     // Never waits: for each copy that asked since the last call, calls show and answers.
@@ -36,7 +38,12 @@ class InstanceChannel {
                             std::chrono::milliseconds timeout = AnswerTimeout);
 
   private:
+#ifdef _WIN32
+    struct Pipe;
+    std::unique_ptr<Pipe> pipe_;
+#else
     int fd_ = -1;
+#endif
     std::string folder_;
     std::string reason_;
 };

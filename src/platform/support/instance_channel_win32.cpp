@@ -1,15 +1,258 @@
-// On Windows a second copy cannot yet ask the running one to show its window: it says that the
-// save is in use and ends, and the player finds the window on the task bar.
+// The channel on Windows: a named pipe. Pipes live in one namespace for the whole machine, so
+// the name is made from the save's folder, and the pipe is open to the account that runs the
+// game and to nobody else. The running copy keeps one instance of the pipe and serves it without
+// waiting: an asking copy connects, is answered, and closes; then the instance is free again.
+#include <windows.h>
+#include <sddl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/services/wide_path.h"
 #include "platform/support/instance_channel.h"
 
 namespace fw {
+namespace {
 
-InstanceChannel::InstanceChannel(const std::string& folder) : folder_(folder) {}
+// A copy that connected but never closes must not keep the channel from the next one.
+constexpr DWORD ClosingGraceMilliseconds = 3000;
+
+// The same folder, however it was spelled: full path, no separator at the end, one case.
+std::wstring pipe_name(const std::string& folder) {
+    std::wstring path = wide_path(folder);
+    std::vector<wchar_t> full(MAX_PATH);
+    for (;;) {
+        const DWORD size = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()),
+                                            full.data(), nullptr);
+        if (size == 0) break;
+        if (size < full.size()) {
+            path.assign(full.data(), size);
+            break;
+        }
+        full.resize(size);
+    }
+    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
+    // 64-bit FNV-1a over the UTF-16 units: a pipe name has no room for a whole path.
+    unsigned long long hash = 14695981039346656037ull;
+    for (const wchar_t unit : path) {
+        hash = (hash ^ static_cast<unsigned short>(unit)) * 1099511628211ull;
+    }
+    std::wstring name = L"\\\\.\\pipe\\purrholm-";
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        name += L"0123456789abcdef"[(hash >> shift) & 0xf];
+    }
+    return name;
+}
+
+std::string failure(const std::string& what) {
+    return what + ": " + windows_error_text(GetLastError());
+}
+
+// Full access for the account that runs the game, nothing for anyone else.
+class OwnerOnly {
+  public:
+    OwnerOnly() {
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<unsigned char> user(size);
+        LPWSTR sid = nullptr;
+        if (size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+            ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+            const std::wstring sddl = std::wstring(L"D:P(A;;GA;;;") + sid + L")";
+            LocalFree(sid);
+            ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                                 &descriptor_, nullptr);
+        }
+        CloseHandle(token);
+    }
+    ~OwnerOnly() {
+        if (descriptor_) LocalFree(descriptor_);
+    }
+    OwnerOnly(const OwnerOnly&) = delete;
+    OwnerOnly& operator=(const OwnerOnly&) = delete;
+
+    SECURITY_ATTRIBUTES* attributes() {
+        if (!descriptor_) return nullptr;
+        attributes_ = {sizeof(attributes_), descriptor_, FALSE};
+        return &attributes_;
+    }
+
+  private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{};
+};
+
+// Waits at most the given time for an overlapped call on the handle; gives it up after that.
+bool finish_within(HANDLE handle, OVERLAPPED* call, DWORD milliseconds, DWORD* moved) {
+    if (WaitForSingleObject(call->hEvent, milliseconds) == WAIT_OBJECT_0) {
+        return GetOverlappedResult(handle, call, moved, FALSE) != 0;
+    }
+    CancelIo(handle);
+    GetOverlappedResult(handle, call, moved, TRUE);
+    return false;
+}
+
+}  // namespace
+
+// One pipe instance and the overlapped call pending on it: first the wait for a connection,
+// then, once answered, a read that ends when the asking copy closes its side.
+struct InstanceChannel::Pipe {
+    enum class Phase { Listening, Answered };
+
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    HANDLE event = nullptr;
+    OVERLAPPED call{};
+    Phase phase = Phase::Listening;
+    DWORD answered_at = 0;
+    char sink = 0;
+
+    ~Pipe() {
+        if (handle != INVALID_HANDLE_VALUE) {
+            CancelIo(handle);
+            DWORD moved = 0;
+            GetOverlappedResult(handle, &call, &moved, TRUE);
+            CloseHandle(handle);
+        }
+        if (event) CloseHandle(event);
+    }
+
+    bool pending() const { return WaitForSingleObject(event, 0) == WAIT_TIMEOUT; }
+
+    void restart_call() {
+        ResetEvent(event);
+        call = {};
+        call.hEvent = event;
+    }
+
+    // Starts waiting for the next asking copy; false when one is connected already.
+    bool listen() {
+        phase = Phase::Listening;
+        restart_call();
+        if (ConnectNamedPipe(handle, &call)) return true;
+        switch (GetLastError()) {
+            case ERROR_IO_PENDING:
+                return true;
+            case ERROR_PIPE_CONNECTED:
+                SetEvent(event);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void answer(const std::function<void()>& show) {
+        show();
+        DWORD written = 0;
+        restart_call();
+        // A few bytes fit the pipe's buffer: the write is done before the call returns.
+        WriteFile(handle, Answer, static_cast<DWORD>(std::strlen(Answer)), &written, &call);
+        finish_within(handle, &call, 0, &written);
+        phase = Phase::Answered;
+        answered_at = GetTickCount();
+        restart_call();
+        // Ends with an error when the asking copy has read its answer and closed.
+        ReadFile(handle, &sink, 1, nullptr, &call);
+    }
+
+    bool asker_gone() const {
+        return !pending() || GetTickCount() - answered_at > ClosingGraceMilliseconds;
+    }
+
+    void next() {
+        if (pending()) CancelIo(handle);
+        DWORD moved = 0;
+        GetOverlappedResult(handle, &call, &moved, TRUE);
+        DisconnectNamedPipe(handle);
+        listen();
+    }
+};
+
+InstanceChannel::InstanceChannel(const std::string& folder) : folder_(folder) {
+    auto pipe = std::make_unique<Pipe>();
+    pipe->event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!pipe->event) {
+        reason_ = failure("cannot make an event");
+        return;
+    }
+    OwnerOnly owner;
+    // The first instance of the name, or none: a pipe someone else made first is not ours.
+    pipe->handle = CreateNamedPipeW(
+        pipe_name(folder).c_str(),
+        PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 64, 64,
+        0, owner.attributes());
+    if (pipe->handle == INVALID_HANDLE_VALUE) {
+        reason_ = failure("cannot make the pipe for " + folder);
+        return;
+    }
+    if (!pipe->listen()) {
+        reason_ = failure("cannot listen on the pipe for " + folder);
+        return;
+    }
+    pipe_ = std::move(pipe);
+}
 
 InstanceChannel::~InstanceChannel() = default;
 
-void InstanceChannel::serve(const std::function<void()>&) {}
+bool InstanceChannel::listening() const { return pipe_ != nullptr; }
 
-bool InstanceChannel::ask_to_show(const std::string&, std::chrono::milliseconds) { return false; }
+void InstanceChannel::serve(const std::function<void()>& show) {
+    if (!pipe_ || (pipe_->phase == Pipe::Phase::Listening && pipe_->pending())) return;
+    if (pipe_->phase == Pipe::Phase::Listening) {
+        DWORD moved = 0;
+        if (GetOverlappedResult(pipe_->handle, &pipe_->call, &moved, FALSE)) {
+            pipe_->answer(show);
+        } else {
+            pipe_->next();
+        }
+        return;
+    }
+    if (pipe_->asker_gone()) pipe_->next();
+}
+
+bool InstanceChannel::ask_to_show(const std::string& folder, std::chrono::milliseconds timeout) {
+    const std::wstring name = pipe_name(folder);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto left = [&] {
+        return std::max(std::chrono::milliseconds(0),
+                        std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now()));
+    };
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    for (;;) {
+        pipe = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+        if (pipe != INVALID_HANDLE_VALUE) break;
+        // The running copy takes the lock a moment before it listens, and serves one asking
+        // copy at a time.
+        const DWORD error = GetLastError();
+        const bool may_come = error == ERROR_FILE_NOT_FOUND || error == ERROR_PIPE_BUSY;
+        if (!may_come || left() < RetryInterval) return false;
+        Sleep(static_cast<DWORD>(RetryInterval.count()));
+    }
+    // Windows lets a program come to the front only when the one in front allows it.
+    ULONG server = 0;
+    if (GetNamedPipeServerProcessId(pipe, &server)) AllowSetForegroundWindow(server);
+    char answer[16] = {};
+    DWORD moved = 0;
+    OVERLAPPED call{};
+    call.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    bool answered = false;
+    if (call.hEvent) {
+        const bool started = ReadFile(pipe, answer, sizeof(answer) - 1, nullptr, &call) ||
+                             GetLastError() == ERROR_IO_PENDING;
+        answered = started &&
+                   finish_within(pipe, &call, static_cast<DWORD>(left().count()), &moved) &&
+                   std::string(answer, moved) == Answer;
+        CloseHandle(call.hEvent);
+    }
+    CloseHandle(pipe);
+    return answered;
+}
 
 }  // namespace fw
