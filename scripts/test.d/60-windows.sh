@@ -73,7 +73,7 @@ start_openbox "$work/openbox.log" || fail "openbox did not start"
 start_game() {
   (cd "${3:-.}" && exec wine "${2:-$exe}") >"$work/$1.log" 2>&1 &
   pid=$!
-  wait_for 30 grep -q '^ColorPalette color count:' "$work/$1.log" || fail "$1: no start-up line"
+  wait_for 30 grep -qs '^ColorPalette color count:' "$work/$1.log" || fail "$1: no start-up line"
   window=$(game_window 30) || fail "$1: no window"
 }
 
@@ -149,8 +149,6 @@ echo "the installer, silent"
 start=$EPOCHREALTIME
 timeout 60 wine "$installer" /S || fail "the installer ended with status $?"
 install_seconds=$(awk -v start="$start" -v end="$EPOCHREALTIME" 'BEGIN { printf "%.1f", end - start }')
-# Wine writes the registry to user.reg once every program has ended.
-timeout 60 wineserver -w || fail "wineserver did not settle after the installer"
 installed=$profile/AppData/Local/Programs/Fernwhistle
 shortcut="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Fernwhistle.lnk"
 uninstall_entry='[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fernwhistle]'
@@ -160,11 +158,6 @@ installed_exe='C:\users\'"$(basename "$profile")"'\AppData\Local\Programs\Fernwh
 [ -f "$shortcut" ] || fail "no Start-menu shortcut"
 has_utf16 "$shortcut" "$installed_exe" || fail "the shortcut does not lead to the installed program"
 has_utf16 "$shortcut" "$app_id" || fail "the shortcut does not carry the identity $app_id"
-uninstall_values >"$work/uninstall-entry.log"
-for value in '"DisplayName"="Fernwhistle"' '"Publisher"="Tovrane"' "\"DisplayVersion\"=\"$version\"" \
-             "\"DisplayIcon\"=\"${installed_exe//\\/\\\\}\""; do
-  grep -qxF "$value" "$work/uninstall-entry.log" || fail "the uninstall entry lacks $value"
-done
 
 echo "the installed game, started from another folder"
 rm "$save"
@@ -176,6 +169,15 @@ point_at "$window" 150 200 mousedown 1
 wait_for 20 has_text "$save" '"stt": 1,' || fail "the installed game's save shows no synthesis"
 xdotool mouseup 1
 close_game installed
+
+echo "the uninstall entry"
+# Wine writes the registry out to user.reg once every program has ended.
+timeout 60 wineserver -w || fail "wineserver did not settle"
+uninstall_values >"$work/uninstall-entry.log"
+for value in '"DisplayName"="Fernwhistle"' '"Publisher"="Tovrane"' "\"DisplayVersion\"=\"$version\"" \
+             "\"DisplayIcon\"=\"${installed_exe//\\/\\\\}\""; do
+  grep -qxF "$value" "$work/uninstall-entry.log" || fail "the uninstall entry lacks $value"
+done
 
 echo "the uninstaller, silent"
 timeout 60 wine "$installed/Uninstall.exe" /S || fail "the uninstaller ended with status $?"
