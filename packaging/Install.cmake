@@ -9,9 +9,11 @@ endif()
 set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
 
 # purrholm_source_string(<variable> <file> <name>): the text of the string constant
-# `<name> = "..."` (or L"...") in src/<file>, which stays the one place that names it.
+# `<name> = "..."` (or L"...") in src/<file>, which stays the one place that names it. An edit
+# of that file configures again, so that no package keeps an old value.
 function(purrholm_source_string variable file name)
   set(pattern "${name} = L?\"([^\"]+)\"")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${file})
   file(STRINGS ${CMAKE_SOURCE_DIR}/src/${file} line REGEX "${pattern}")
   string(REGEX REPLACE ".*${pattern}.*" "\\1" value "${line}")
   if(NOT value)
