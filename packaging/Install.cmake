@@ -1,9 +1,45 @@
-# Install rules and the Debian package of the desktop program.
+# Install rules and the packages of the desktop program: the Debian package, or on Windows the
+# installer and the zip (packaging/Windows.cmake).
 #   cmake --install build --prefix <dir>    the program, its data, launcher, icons and docs
 #   cmake --build build --target package    build/purrholm_<version>_<arch>.deb
 if(EMSCRIPTEN)
   return()
 endif()
+
+set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
+
+# purrholm_source_string(<variable> <file> <name>): the text of the string constant
+# `<name> = "..."` (or L"...") in src/<file>, which stays the one place that names it. An edit
+# of that file configures again, so that no package keeps an old value.
+function(purrholm_source_string variable file name)
+  set(pattern "${name} = L?\"([^\"]+)\"")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${file})
+  file(STRINGS ${CMAKE_SOURCE_DIR}/src/${file} line REGEX "${pattern}")
+  string(REGEX REPLACE ".*${pattern}.*" "\\1" value "${line}")
+  if(NOT value)
+    message(FATAL_ERROR "No ${name} found in src/${file}")
+  endif()
+  set(${variable} ${value} PARENT_SCOPE)
+endfunction()
+
+# The version the title card shows is the package's version.
+purrholm_source_string(PURRHOLM_VERSION world.h Version)
+
+# purrholm_install_assets(<folder>): the images and fonts the program opens, into
+# <folder>/images and <folder>/fonts.
+function(purrholm_install_assets folder)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/images/ DESTINATION ${folder}/images COMPONENT data
+          FILES_MATCHING PATTERN "*.png")
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/fonts/ DESTINATION ${folder}/fonts COMPONENT data
+          FILES_MATCHING PATTERN "*.bdf")
+endfunction()
+
+set(CPACK_PACKAGE_NAME purrholm)
+set(CPACK_PACKAGE_VERSION ${PURRHOLM_VERSION})
+set(CPACK_PACKAGE_VENDOR Tovrane)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pixel-art virtual pet: look after a cat in its room")
+
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/Windows.cmake)
   return()
@@ -14,14 +50,6 @@ include(GNUInstallDirs)
 set(PURRHOLM_APP_ID com.tovrane.Purrholm)
 set(PURRHOLM_MAINTAINER "The Purrholm developers <purrholm@tovrane.invalid>")
 set(PURRHOLM_ICON_SIZES 16 24 32 48 64 128 256 512)
-set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
-
-# The version the title card shows is the package's version.
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/world.h version_line REGEX "Version = \"[^\"]+\"")
-string(REGEX REPLACE ".*Version = \"([^\"]+)\".*" "\\1" PURRHOLM_VERSION "${version_line}")
-if(NOT PURRHOLM_VERSION)
-  message(FATAL_ERROR "No Version found in src/world.h")
-endif()
 
 # The program finds its installed data by this path from its own folder, whatever the prefix.
 file(RELATIVE_PATH installed_asset_folder ${CMAKE_INSTALL_FULL_BINDIR}
@@ -68,10 +96,7 @@ install(CODE "
   endif()"
         COMPONENT debian_program EXCLUDE_FROM_ALL)
 
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/images/ DESTINATION ${CMAKE_INSTALL_DATADIR}/purrholm/images
-        COMPONENT data FILES_MATCHING PATTERN "*.png")
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/fonts/ DESTINATION ${CMAKE_INSTALL_DATADIR}/purrholm/fonts
-        COMPONENT data FILES_MATCHING PATTERN "*.bdf")
+purrholm_install_assets(${CMAKE_INSTALL_DATADIR}/purrholm)
 install(FILES ${packaging_dir}/${PURRHOLM_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT data)
 install(FILES ${packaging_dir}/${PURRHOLM_APP_ID}.metainfo.xml
@@ -87,12 +112,7 @@ install(FILES ${packaging_dir}/copyright ${compressed_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT data)
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME purrholm)
-set(CPACK_PACKAGE_VERSION ${PURRHOLM_VERSION})
-set(CPACK_PACKAGE_VENDOR Tovrane)
 set(CPACK_PACKAGE_CONTACT ${PURRHOLM_MAINTAINER})
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pixel-art virtual pet: look after a cat in its room")
 set(CPACK_PACKAGE_DESCRIPTION
     "Fernwhistle is a small single-window game about a cat that lives in one room
 with a sofa, a bookshelf, a caldron, a broom and a desk. You choose a piece of

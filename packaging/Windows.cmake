@@ -1,12 +1,5 @@
-# The Windows program's packaging: the stripped program beside its images/ and fonts/.
-set(packaging_dir ${CMAKE_SOURCE_DIR}/packaging)
-
-file(STRINGS ${CMAKE_SOURCE_DIR}/src/world.h version_line REGEX "Version = \"[^\"]+\"")
-string(REGEX REPLACE ".*Version = \"([^\"]+)\".*" "\\1" PURRHOLM_VERSION "${version_line}")
-if(NOT PURRHOLM_VERSION)
-  message(FATAL_ERROR "No Version found in src/world.h")
-endif()
-
+# The Windows program's packaging: the stripped program beside its images/ and fonts/, and the
+# per-user installer and the zip that carry them (cmake --build <dir> --target package).
 target_link_options(purrholm PRIVATE -s)
 
 # The icon, from the same drawings as the Linux icons; the manifest; the version information.
@@ -40,3 +33,30 @@ target_sources(purrholm PRIVATE ${CMAKE_BINARY_DIR}/packaging/purrholm.rc)
 # The icon is made in this folder, the program in another: an ordering target joins them.
 add_custom_target(purrholm_windows_icon DEPENDS ${PURRHOLM_ICO})
 add_dependencies(purrholm purrholm_windows_icon)
+
+# The installer makes the Start-menu shortcut with this, so that the shortcut carries the
+# identity the game gives its process; the identity is read where the game keeps it.
+purrholm_source_string(PURRHOLM_WINDOWS_APP_ID game.h AppID)
+add_executable(purrholm_shortcut ${packaging_dir}/windows/app_shortcut.cpp)
+target_compile_definitions(purrholm_shortcut
+                           PRIVATE "PURRHOLM_APP_ID=L\"${PURRHOLM_WINDOWS_APP_ID}\"")
+target_link_options(purrholm_shortcut PRIVATE -municode -mwindows -static -s)
+target_link_libraries(purrholm_shortcut PRIVATE ole32 uuid)
+set_target_properties(purrholm_shortcut PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The program sits at the top of the installed folder and of the zip, beside its data and the
+# licences (the copyright file records every one, the fonts' included).
+install(TARGETS purrholm RUNTIME DESTINATION . COMPONENT program)
+purrholm_install_assets(.)
+install(FILES ${packaging_dir}/copyright DESTINATION . RENAME copyright.txt COMPONENT data)
+
+# The installer comes from a script of our own (packaging/windows/NSIS.template.in), since
+# the one CPack brings installs for all users, with administrator rights.
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_MONOLITHIC_INSTALL ON)
+set(CPACK_MODULE_PATH ${packaging_dir}/windows)
+set(CPACK_NSIS_DISPLAY_NAME Fernwhistle)
+set(CPACK_NSIS_MUI_ICON ${PURRHOLM_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${PURRHOLM_ICO})
+set(CPACK_PURRHOLM_SHORTCUT_MAKER ${CMAKE_BINARY_DIR}/purrholm_shortcut.exe)
+include(CPack)

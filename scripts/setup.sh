@@ -19,7 +19,7 @@ if [ "$profile" = test ]; then
              emscripten chromium
              dpkg-dev fakeroot file lintian appstream desktop-file-utils libglib2.0-bin pngcheck
              faketime libnss-wrapper
-             mingw-w64 wine wine64 nsis)
+             mingw-w64 wine wine64 nsis unzip)
   # Node.js may come from elsewhere with npm bundled; only ask Debian for what is absent.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

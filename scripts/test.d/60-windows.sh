@@ -1,18 +1,51 @@
 #!/usr/bin/env bash
 # Plays the Windows build as a Windows player would, under Wine in a virtual X server: the
 # window opens, a click on the caldron sets the cat synthesizing and the save in the profile's
-# AppData shows it, a second copy brings the first one's window back and ends, and the game still saves when the AppData folder
-# has a name outside ASCII.
+# AppData shows it, a second copy brings the first one's window back and ends, and the game
+# still saves when the AppData folder has a name outside ASCII. Then the player's downloads: the
+# zip holds the program and its data, the installer puts them in the user's programs with a
+# Start-menu shortcut that carries the game's identity and an uninstall entry, the installed
+# game plays from there, and the uninstaller takes all of it away but the save.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
 exe=build-windows/purrholm.exe
 if outside_xvfb; then
   mkdir -p build-windows
-  scripts/build_windows.sh build-windows >build-windows/build.log 2>&1 ||
+  scripts/build_windows.sh build-windows --target package >build-windows/build.log 2>&1 ||
     { tail -n 30 build-windows/build.log; echo "FAIL: the Windows build"; exit 1; }
   rerun_in_xvfb 900 800x600
 fi
+
+# The newest of the build's packages whose name ends so (-win64.exe, -win64.zip).
+newest_package() {
+  find build-windows -maxdepth 1 -name "purrholm-*$1" -printf '%T@ %p\n' | sort -n |
+    tail -n 1 | cut -d' ' -f2
+}
+installer=$(newest_package -win64.exe)
+zip=$(newest_package -win64.zip)
+if [ -z "$installer" ] || [ -z "$zip" ]; then fail "the build made no installer or no zip"; fi
+version=$(sed -n 's/.*Version = "\([^"]*\)".*/\1/p' src/world.h)
+app_id=$(sed -n 's/.*AppID = L"\([^"]*\)".*/\1/p' src/game.h)
+
+echo "the program: a GUI program that gives itself the shell identity"
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" || fail "not a GUI program"
+identity_call=SetCurrentProcessExplicitAppUserModelID
+awk -v call=$identity_call '/DLL Name:/ { dll = $3 } dll == "SHELL32.dll" && $NF == call' \
+  <<<"$headers" | grep -q . || fail "no $identity_call from SHELL32"
+
+# What a player gets beside the program, one path a line, folders with a trailing /.
+expected_files() {
+  printf '%s\n' purrholm.exe copyright.txt images/ fonts/
+  find images -maxdepth 1 -name '*.png'
+  find fonts -maxdepth 1 -name '*.bdf'
+}
+
+echo "the zip: one folder with the program, its data and the licences"
+top=$(basename "$zip" .zip)
+diff <(expected_files | sed "s|^|$top/|" | sort) <(unzip -Z1 "$zip" | sort) >&2 ||
+  fail "the zip holds other files than those above"
 
 make_work
 fail_logs="$work/*.log"
@@ -35,11 +68,12 @@ profile=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -na
 
 start_openbox "$work/openbox.log" || fail "openbox did not start"
 
-# start_game <name>: the program in the background, its output in $work/<name>.log.
+# start_game <name> [program (the build's)] [start folder (.)]: the program in the
+# background, its output in $work/<name>.log.
 start_game() {
-  wine "$exe" >"$work/$1.log" 2>&1 &
+  (cd "${3:-.}" && exec wine "${2:-$exe}") >"$work/$1.log" 2>&1 &
   pid=$!
-  wait_for 30 grep -q '^ColorPalette color count:' "$work/$1.log" || fail "$1: no start-up line"
+  wait_for 30 grep -qs '^ColorPalette color count:' "$work/$1.log" || fail "$1: no start-up line"
   window=$(game_window 30) || fail "$1: no window"
 }
 
@@ -53,6 +87,21 @@ close_game() {
 
 save_under() { echo "$1/Tovrane/Purrholm/savedata_0"; }
 has_text() { [ -f "$1" ] && grep -q "$2" "$1"; }
+
+# has_utf16 <file> <text>: whether the file holds the text in UTF-16, as Windows writes it.
+has_utf16() {
+  python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-le") not in open(sys.argv[1], "rb").read())' \
+    "$1" "$2"
+}
+
+# What the installer put in $installed, as expected_files has it.
+installed_files() { find "$installed" -mindepth 1 \( -type d -printf '%P/\n' -o -printf '%P\n' \); }
+
+# The values of the uninstall entry in the user's registry as Wine keeps it, one a line.
+uninstall_values() {
+  key=$uninstall_entry awk 'index($0, ENVIRON["key"]) == 1 { on = 1; next } /^$/ { on = 0 } on' \
+    "$WINEPREFIX/user.reg"
+}
 
 echo "start: the window, then a click on the caldron"
 save=$(save_under "$profile/AppData/Roaming")
@@ -101,4 +150,50 @@ wait_for 20 has_text "$save" '"stt": 1,' || fail "a second save in the non-ASCII
 xdotool mouseup 1
 close_game run2
 
-echo "== windows: window, click, save, second copy shows the first, non-ASCII AppData: ok"
+echo "the installer, silent"
+start=$EPOCHREALTIME
+timeout 60 wine "$installer" /S || fail "the installer ended with status $?"
+install_seconds=$(awk -v start="$start" -v end="$EPOCHREALTIME" 'BEGIN { printf "%.1f", end - start }')
+installed=$profile/AppData/Local/Programs/Fernwhistle
+shortcut="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Fernwhistle.lnk"
+uninstall_entry='[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fernwhistle]'
+diff <({ expected_files; echo Uninstall.exe; } | sort) <(installed_files | sort) \
+  >"$work/installed-files.log" || fail "the installed folder holds other files than those expected"
+installed_exe='C:\users\'"$(basename "$profile")"'\AppData\Local\Programs\Fernwhistle\purrholm.exe'
+[ -f "$shortcut" ] || fail "no Start-menu shortcut"
+has_utf16 "$shortcut" "$installed_exe" || fail "the shortcut does not lead to the installed program"
+has_utf16 "$shortcut" "$app_id" || fail "the shortcut does not carry the identity $app_id"
+
+echo "the installed game, started from another folder"
+rm "$save"
+mkdir "$work/elsewhere"
+start_game installed "$installed/purrholm.exe" "$work/elsewhere"
+[ "$(xdotool getwindowname "$window")" = Fernwhistle ] || fail "the installed game has another title"
+wait_for 20 has_text "$save" '"elapsed_time": 0' || fail "the installed game made no save"
+point_at "$window" 150 200 mousedown 1
+wait_for 20 has_text "$save" '"stt": 1,' || fail "the installed game's save shows no synthesis"
+xdotool mouseup 1
+close_game installed
+
+echo "the uninstall entry"
+# Wine writes the registry out to user.reg once every program has ended.
+timeout 60 wineserver -w || fail "wineserver did not settle"
+uninstall_values >"$work/uninstall-entry.log"
+for value in '"DisplayName"="Fernwhistle"' '"Publisher"="Tovrane"' "\"DisplayVersion\"=\"$version\"" \
+             "\"DisplayIcon\"=\"${installed_exe//\\/\\\\}\""; do
+  grep -qxF "$value" "$work/uninstall-entry.log" || fail "the uninstall entry lacks $value"
+done
+
+echo "the uninstaller, silent"
+timeout 60 wine "$installed/Uninstall.exe" /S || fail "the uninstaller ended with status $?"
+# It goes on from a copy of itself after it returns.
+timeout 60 wineserver -w || fail "wineserver did not settle after the uninstaller"
+[ ! -e "$installed" ] || fail "the uninstaller left $(installed_files | head -n 3 | tr '\n' ' ')"
+[ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
+! grep -qF "$uninstall_entry" "$WINEPREFIX/user.reg" || fail "the uninstaller left its entry"
+has_text "$save" '"stt": 1,' || fail "the uninstaller took the save"
+
+echo "== windows packages: program $(stat -c %s "$exe") B, installer $(stat -c %s "$installer")" \
+  "B, zip $(stat -c %s "$zip") B; silent install ${install_seconds} s"
+echo "== windows: window, click, save, second copy shows the first, non-ASCII AppData, zip, install," \
+  "uninstall: ok"
