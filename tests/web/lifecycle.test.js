@@ -164,6 +164,59 @@ describe('offline', () => {
     });
   });
 
+  test('a first visit fetches each file once: the offline copy takes what the page already has', async () => {
+    await withOwnServer(async (server, root) => {
+      const build = workerBuild(root);
+      await harness.withGame({ server }, async (game) => {
+        await game.waitForOfflineWorker();
+        const traffic = server.takeTraffic();
+        assert.deepEqual(traffic.filter((file) => file.count !== 1), [], 'no file fetched twice');
+        assert.deepEqual(traffic.map((file) => file.name),
+          [...build.files.map((file) => file.name), WorkerFile].sort());
+        const cache = cacheName(build.version);
+        const kept = await game.page.evaluate(async (name) =>
+          (await (await caches.open(name)).keys()).length, cache);
+        assert.equal(kept, build.files.length, 'every file of the build is kept');
+      });
+    });
+  });
+
+  // Files the browser itself loads stay in its HTTP cache: after a new build it holds the old ones.
+  const pageFileChanges = [
+    { file: 'page.js', mark: '\nwindow.purrholmPage = "second";\n' },
+    { file: 'index.html', mark: '<script>window.purrholmPage = "second";</script>\n' },
+  ];
+  for (const { file, mark } of pageFileChanges) {
+    test(`a new build of ${file} is kept as the new build has it, not as the browser still holds it`, async () => {
+      await withOwnServer(async (server, root) => {
+        const first = workerBuild(root);
+        await harness.withGame({ server }, async (game) => {
+          await game.waitForOfflineWorker();
+          fs.appendFileSync(path.join(root, file), mark);
+          const second = stampServiceWorker(root, WorkerSource, WorkerFile, first.files.map((f) => f.name));
+          server.takeTraffic();
+
+          await game.reload();
+          await pollUntil('only the new offline copy', async () => {
+            const names = await cacheNames(game);
+            return names.length === 1 && names[0] === cacheName(second);
+          });
+          const fetched = server.takeTraffic().filter((f) => f.name !== WorkerFile);
+          assert.deepEqual(fetched.map((f) => `${f.name} ${f.count}x`), [`${file} 1x`],
+            'the changed file fetched anew, the others taken from the browser');
+          const kept = await game.page.evaluate(async ([name, wanted]) =>
+            (await (await (await caches.open(name)).match(wanted)).text()), [cacheName(second), file]);
+          assert.ok(kept.endsWith(mark), `the offline ${file} is the new build's`);
+
+          server.setOffline(true);
+          await game.context.setOffline(true);
+          await game.reload();
+          assert.equal(await game.page.evaluate(() => window.purrholmPage), 'second', 'the new page, offline');
+        });
+      });
+    });
+  }
+
   test('a new build replaces the offline copy as one set, never mixed with the old one', async () => {
     await withOwnServer(async (server, root) => {
       const first = workerBuild(root);

@@ -1,7 +1,8 @@
 // A static file server on 127.0.0.1 for the built page, with the MIME types that browsers
 // insist on (application/wasm for streaming compilation). It can play a network that is down
 // (every connection dropped) or a file that fails (missing, or cut off half-way), and count
-// what it served. A folder's address serves the index.html in it.
+// what it served. A folder's address serves the index.html in it. Like many plain servers it
+// says nothing about caching: the browser keeps what it fetched, but asks again before using it.
 'use strict';
 const http = require('node:http');
 const fs = require('node:fs');
@@ -36,7 +37,7 @@ function serve(root, request, response, counts, failures, bytes) {
       return;
     }
     const type = MimeTypes[path.extname(file)] || 'application/octet-stream';
-    response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store', 'Content-Length': body.length });
+    response.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length });
     if (failure === 'cut') {
       response.write(body.subarray(0, body.length >> 1), () => request.socket.destroy());
       return;

@@ -231,14 +231,9 @@
 
   function watchForLoadFailure() {
     retryButton.addEventListener('click', () => window.location.reload());
-    // The game's file loader reports a failed download by throwing from the request's handler.
-    window.addEventListener('error', (event) => {
-      if (runtimeReady) return;
-      if (/\/index\.js$/.test(event.filename || '')) showLoadFailure();
-    });
   }
 
-  // A page that waits (behind "open in another tab") has loaded nothing of the game yet. When a
+  // A page that waits (behind "open in another tab") has run nothing of the game yet. When a
   // new build takes the offline copy over meanwhile, the old build's files are gone: start
   // again on the new build's page rather than mix the two.
   function restartOnNewBuildWhileWaiting() {
@@ -331,15 +326,15 @@
     });
   }
 
-  // On a first visit nothing is kept offline yet, and the worker would fetch every file again
-  // for its copy. So the page fetches the game's three files itself, hands them to the game,
-  // and leaves a copy of each where the worker's install takes it (after checking its hash)
-  // instead of fetching it again.
+  // The game's three files are fetched side by side as soon as the save is ours (index.html
+  // has the browser fetch them while it reads the page, and these requests find them under
+  // way), and the WebAssembly compiles while the rest arrives. On a first visit nothing is
+  // kept offline yet, and the worker would fetch every file again for its copy, so the page
+  // leaves a copy of each where the worker's install takes it (after checking its hash).
   const FetchedForWorker = `purrholm-fetched:${new URL('./', window.location.href).pathname}`;
   let fetchedFiles = null;
 
-  function fetchGameFilesForFirstVisit() {
-    if (!('serviceWorker' in navigator) || navigator.serviceWorker.controller || !window.caches) return null;
+  function fetchGameFiles() {
     const fetchOk = (name) => fetch(name).then((response) => {
       if (!response.ok) throw new Error(`${name}: ${response.status}`);
       return response;
@@ -347,35 +342,33 @@
     const script = fetchOk('index.js');
     const wasm = fetchOk('index.wasm');
     const data = fetchOk('index.data');
-    const copy = (response) => response.clone();
-    const none = () => null;  // the start reports the failure
-    fetchedFiles = { script: script.then(copy, none), wasm: wasm.then(copy, none), data: data.then(copy, none) };
-    return { script, wasm, data };
+    if (isFirstVisit()) {
+      const copy = (response) => response.clone();
+      const none = () => null;  // the start reports the failure
+      fetchedFiles = { script: script.then(copy, none), wasm: wasm.then(copy, none), data: data.then(copy, none) };
+    }
+    const module = wasm.then((response) => WebAssembly.compileStreaming(response));
+    module.catch(() => {});  // reported where the game asks for it
+    return { script, module, data };
+  }
+
+  function isFirstVisit() {
+    return 'serviceWorker' in navigator && !navigator.serviceWorker.controller && Boolean(window.caches);
   }
 
   // Hands the fetched files to the game's loader; resolves to the loader's script once the data
   // (which the loader wants at once, when it runs) is in.
   function useFetchedGameFiles(files) {
     Module.instantiateWasm = (imports, receive) => {
-      files.wasm
-        .then((response) => WebAssembly.instantiateStreaming(response, imports))
-        .then((output) => receive(output.instance, output.module), showLoadFailure);
+      files.module
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch(showLoadFailure);
       return {};
     };
     const data = files.data.then((response) => response.arrayBuffer()).then((buffer) => {
       Module.getPreloadedPackage = () => buffer;
     });
     return Promise.all([files.script.then((response) => response.text()), data]).then(([text]) => text);
-  }
-
-  // A page that the offline copy serves loads the game's script from there at once.
-  function preloadGameScript() {
-    if (!('serviceWorker' in navigator) || !navigator.serviceWorker.controller) return;
-    const link = document.createElement('link');
-    link.rel = 'preload';
-    link.as = 'script';
-    link.href = 'index.js';
-    document.head.appendChild(link);
   }
 
   // Resolves when the copies are where the worker's install looks; a failure only means the
@@ -463,16 +456,9 @@
     status.loading = true;
     showStatus();
     askForPersistenceOnFirstGesture();
-    const files = fetchGameFilesForFirstVisit();
-    const ready = files ? useFetchedGameFiles(files) : Promise.resolve(null);
-    ready.then((source) => {
+    useFetchedGameFiles(fetchGameFiles()).then((source) => {
       const script = document.createElement('script');
-      if (source === null) {
-        script.src = 'index.js';
-        script.onerror = showLoadFailure;
-      } else {
-        script.textContent = source;
-      }
+      script.textContent = source;
       document.body.appendChild(script);
     }, showLoadFailure);
   }
@@ -581,7 +567,6 @@
   });
 
   keepButtonKeysFromGame();
-  preloadGameScript();
   watchLayout();
   fitHelpToPointer();
   setUpMuteButton();

@@ -36,7 +36,31 @@ async function keepBuildFiles() {
 async function keepFile(cache, fetched, { name, integrity }) {
   const copy = await fetched.match(name);
   if (copy && await hasHash(copy.clone(), integrity)) return cache.put(name, copy);
-  return cache.add(new Request(name, { integrity, cache: 'no-cache' }));
+  return cache.put(name, await fetchOfBuild(name, integrity));
+}
+
+// The files that the browser loads before any script runs (the page, its script, its icon)
+// are still in its HTTP cache, stale or not, and are taken from there, but only when they are
+// this build's: after an update the cache may well hold the previous build's. Anything else is
+// fetched anew. The page is held under the address it was opened at, mostly the scope's; a
+// file the cache does not hold is not fetched there and then, but fresh below.
+async function fetchOfBuild(name, integrity) {
+  const held = name === PageFile ? [self.registration.scope, name] : [name];
+  for (const url of held) {
+    try {
+      return await fetchWhole(new Request(url, { integrity, cache: 'only-if-cached', mode: 'same-origin' }));
+    } catch (error) {
+      // not there, or not this build's
+    }
+  }
+  return fetchWhole(new Request(name, { integrity, cache: 'reload' }));
+}
+
+// The hash is checked by fetch itself: a file that does not match it rejects.
+async function fetchWhole(request) {
+  const response = await fetch(request);
+  if (!response.ok) throw new Error(`${request.url}: ${response.status}`);
+  return response;
 }
 
 async function hasHash(response, integrity) {
