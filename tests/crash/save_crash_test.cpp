@@ -10,7 +10,6 @@
 #include <iostream>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "../support/log_capture.h"
 #include "../support/temp_dir.h"
@@ -22,7 +21,7 @@
 namespace {
 
 #ifdef _WIN32
-constexpr int Kills = 60;  // each kill starts a process, about a tenth of a second under Wine
+constexpr int Kills = 60;  // each kill starts a process: about a sixth of a second under Wine
 #else
 constexpr int Kills = 240;
 #endif
