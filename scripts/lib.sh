@@ -163,3 +163,16 @@ own_errors() { grep -v '^ALSA lib' "$1" || true; }
 
 # Whether the text is one non-empty line.
 is_one_line() { [ "$(printf '%s\n' "$1" | grep -c .)" -eq 1 ]; }
+
+# boot_wine_prefix <folder>: a Wine prefix of its own in the folder, which nothing from an
+# earlier run can have changed, booted for the first time within bounds; the boot's output goes
+# to <folder>.log. Wine's own .NET and HTML engines are not wanted, and asking for them would
+# open dialogs at the first boot. Prints "== wine first boot: <s> s".
+boot_wine_prefix() {
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  local start=$SECONDS
+  timeout 300 wineboot -i >"$1.log" 2>&1 || fail "wineboot did not finish"
+  timeout 120 wineserver -w || fail "wineserver did not settle after the first boot"
+  [ -f "$WINEPREFIX/system.reg" ] || fail "the first boot made no registry"
+  echo "== wine first boot: $((SECONDS - start)) s"
+}

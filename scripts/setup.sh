@@ -13,7 +13,8 @@ if [ "$profile" = art ]; then
   packages+=(python3 python3-pil)
 fi
 if [ "$profile" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev)
+  # googletest: the sources the Windows cross-build makes GoogleTest from.
+  packages+=(libgtest-dev googletest libbenchmark-dev)
   packages+=(clang libclang-rt-14-dev
              xvfb xauth xdotool x11-utils imagemagick openbox python3
              emscripten chromium

@@ -2,7 +2,6 @@
 // each with one line naming the file.
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "platform/framework/png_reader.h"
 #include "support/framework_fixture.h"
+#include "support/waiting_file.h"
 
 namespace {
 
@@ -86,8 +86,7 @@ TEST_F(AssetRefusalTest, PicturesWiderOrTallerThanTheLimitAreRefusedBeforeDecodi
 }
 
 TEST_F(AssetRefusalTest, AnythingButAPlainFileInPlaceOfAnAssetIsRefusedAtOnce) {
-    const std::string fifo = scratch() + "/fifo", folder = scratch() + "/folder";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string fifo = waiting_file(scratch()), folder = scratch() + "/folder";
     std::filesystem::create_directory(folder);
     for (const std::string& path : {fifo, folder}) {
         SCOPED_TRACE(path);

@@ -55,12 +55,18 @@ TEST(DataFolderTest, FollowsTheBaseDirectoryRules) {
 }
 
 TEST(DataFolderTest, MakesTheMissingFoldersForTheUserAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "missing parents and the 0700 mode are POSIX's: on Windows the base is "
+                    "AppData, which the shell makes and keeps the user's";
+#endif
     TempDir dir;
     const std::string base = dir.file("deep/share");
     EXPECT_EQ(fw::DataFolder::make(base, "Tovrane", "Purrholm"), base + "/Tovrane/Purrholm/");
+#ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(::stat((base + "/Tovrane/Purrholm").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+#endif
     // Again, with everything in place.
     EXPECT_EQ(fw::DataFolder::make(base, "Tovrane", "Purrholm"), base + "/Tovrane/Purrholm/");
 }

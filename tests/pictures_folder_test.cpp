@@ -72,6 +72,10 @@ class PicturesFolderFiles : public FrameworkTest {
 };
 
 TEST_F(PicturesFolderFiles, UserDirsUnderTheConfigFolderElseHomePictures) {
+#ifdef _WIN32
+    GTEST_SKIP() << "user-dirs.dirs and XDG_CONFIG_HOME are the Linux desktop's: Windows asks the "
+                    "shell for its Pictures folder";
+#else
     const std::string home = scratch() + "/home";
     // Nothing set up: ~/Pictures, whether or not it exists yet.
     EXPECT_EQ(PicturesFolder::find(home, ""), home + "/Pictures");
@@ -98,6 +102,7 @@ TEST_F(PicturesFolderFiles, UserDirsUnderTheConfigFolderElseHomePictures) {
     EXPECT_EQ(PicturesFolder::find(home, piped), home + "/Pictures");
 
     EXPECT_EQ(PicturesFolder::find("", ""), "");
+#endif
 }
 
 }  // namespace

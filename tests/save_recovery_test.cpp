@@ -1,7 +1,9 @@
 // Which stored copy a start restores, what it keeps aside and what the player is told, for
 // every pair of main copy and temporary twin, on the file store and the browser store alike.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -252,6 +254,9 @@ class FileSaveTest : public testing::Test {
 
 // A save linked into a synced folder stays linked, and the file it points to takes the save.
 TEST_F(FileSaveTest, SymlinkedSaveIsWrittenWhereItPoints) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a link: Wine answers CreateSymbolicLinkW with success and makes nothing";
+#endif
     TempDir synced;
     synced.write("cat.json", GoodMain);
     fs::create_symlink(synced.file("cat.json"), dir.file("savedata_0"));
@@ -268,6 +273,9 @@ TEST_F(FileSaveTest, SymlinkedSaveIsWrittenWhereItPoints) {
 // A full disk at the first start: the write fails part-way. Nothing half-written stays behind to
 // be taken for a save, and the window says the game is not saved.
 TEST_F(FileSaveTest, FailedFirstWriteLeavesNoEmptyTemporaryFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a full disk: Windows has no file size limit (RLIMIT_FSIZE) to stand in for one";
+#else
     struct FileSizeLimit {
         rlimit before{};
         explicit FileSizeLimit(rlim_t bytes) {
@@ -296,6 +304,7 @@ TEST_F(FileSaveTest, FailedFirstWriteLeavesNoEmptyTemporaryFile) {
     start(next);
     EXPECT_EQ(dir.names(), std::vector<std::string>{"savedata_0"});
     EXPECT_EQ(fw::NoticeBoard::lines(), std::vector<std::string>{}) << "a save that works clears it";
+#endif
 }
 
 // ---- the browser store

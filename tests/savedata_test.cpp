@@ -288,6 +288,7 @@ TEST_F(FileSavedataTest, WhateverStandsAtTheTemporaryNameIsReplaced) {
         std::function<void(const TempDir&)> put;
         bool saves;
     } cases[] = {
+#ifndef _WIN32  // Windows' links and devices at this name are tested in windows/
         {"link to another file",
          [](const TempDir& d) { fs::create_symlink(d.file("other"), d.file("savedata_0_tmp")); },
          true},
@@ -303,6 +304,7 @@ TEST_F(FileSavedataTest, WhateverStandsAtTheTemporaryNameIsReplaced) {
         {"FIFO",
          [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("savedata_0_tmp").c_str(), 0644), 0); },
          true},
+#endif
         {"read-only file",
          [](const TempDir& d) {
              d.write("savedata_0_tmp", "stale");

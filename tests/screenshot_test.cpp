@@ -92,12 +92,25 @@ TEST_F(PictureFiles, ScreenshotsGoIntoANewFolderUnderNamesThatNeverCollide) {
     for (int i = 0; i < 3; ++i)
         paths.push_back(Screenshot::save(frame.data(), 320, 240, folder, "Fernwhistle", when));
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &when);
+#else
     localtime_r(&when, &local);
-    EXPECT_EQ(paths[0], folder + "/" + Screenshot::file_name("Fernwhistle", local, 1));
-    EXPECT_EQ(paths[1], folder + "/" + Screenshot::file_name("Fernwhistle", local, 2));
-    EXPECT_EQ(paths[2], folder + "/" + Screenshot::file_name("Fernwhistle", local, 3));
+#endif
+    EXPECT_EQ(paths[0], folder + Screenshot::PathSeparator +
+                              Screenshot::file_name("Fernwhistle", local, 1));
+    EXPECT_EQ(paths[1], folder + Screenshot::PathSeparator +
+                              Screenshot::file_name("Fernwhistle", local, 2));
+    EXPECT_EQ(paths[2], folder + Screenshot::PathSeparator +
+                              Screenshot::file_name("Fernwhistle", local, 3));
     for (const std::string& path : paths) expect_crisp(frame, 320, 240, 4, fw::read_png_rgba(path));
 }
+
+#ifdef _WIN32
+constexpr const char* NoFolderReason = "no pictures folder";  // the shell names none
+#else
+constexpr const char* NoFolderReason = "no home folder";
+#endif
 
 TEST_F(PictureFiles, AScreenshotThatCannotBeWrittenSaysWhy) {
     const auto frame = checker(4, 4, 2);
@@ -108,7 +121,7 @@ TEST_F(PictureFiles, AScreenshotThatCannotBeWrittenSaysWhy) {
         const char* reason;
     };
     for (const Case& c : {Case{blocked, "cannot make"}, Case{blocked + "/Purrholm", "cannot make"},
-                          Case{"", "no home folder"}}) {
+                          Case{"", NoFolderReason}}) {
         SCOPED_TRACE(c.folder);
         try {
             Screenshot::save(frame.data(), 4, 4, c.folder, "Fernwhistle", 0);

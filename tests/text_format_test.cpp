@@ -53,6 +53,10 @@ std::string to_chars_scientific(double v) {
 // The browser's standard library lacks std::to_chars for doubles; its replacement must pick
 // the very same digits.
 TEST(TextFormat, FallbackDigitsEqualToChars) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the fallback serves the browser build alone, and on Windows it would stand on "
+                    "a C runtime whose strtod or printf misses the last digit of extreme values";
+#endif
     std::mt19937_64 bits(20240501);
     for (int i = 0; i < 50000; ++i) {
         const std::uint64_t b = bits() & ~(1ULL << 63);

@@ -1,30 +1,30 @@
 // Kills a process that keeps saving, at random moments, many times over; after every kill the
 // store must load a complete document equal to one that was saved: the last one the writer
 // finished, or the one it was writing when it died. Never a torn or empty one.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "../support/log_capture.h"
 #include "../support/temp_dir.h"
 #include "params.h"
 #include "platform/services/log.h"
 #include "savedata.h"
+#include "writer_process.h"
 
 namespace {
 
+#ifdef _WIN32
+constexpr int Kills = 60;  // each kill starts a process: about a sixth of a second under Wine
+#else
 constexpr int Kills = 240;
+#endif
 constexpr int MaxKillDelayUs = 15000;  // about two saves with their syncs on a plain disk
 constexpr double StartTime = 1712000000.5;
 
@@ -49,24 +49,17 @@ std::unique_ptr<fw::SaveStorage> storage_in(const std::string& folder) {
     return Savedata::file_storage([folder] { return folder; });
 }
 
-[[noreturn]] void write_forever(const std::string& folder, std::int64_t seq, int ack_fd) {
+void write_forever(const std::string& folder, std::int64_t first,
+                   const std::function<void(std::int64_t)>& finished) {
     fw::set_log_receiver([](const std::string&) {});  // the save log lines are of no interest
     Savedata savedata(storage_in(folder));
     savedata.set_start_time(StartTime);
-    for (;; ++seq) {
+    for (std::int64_t seq = first;; ++seq) {
         savedata.set_elapsed_time(seq);
         savedata.set_state_params(params_for(seq));
         savedata.save();
-        if (::write(ack_fd, &seq, sizeof seq) != sizeof seq) std::_Exit(3);
+        finished(seq);
     }
-}
-
-// The sequence number of the last save the dead writer finished, or -1 when it finished none.
-std::int64_t last_ack(int fd) {
-    std::int64_t last = -1;
-    std::int64_t seq = 0;
-    while (::read(fd, &seq, sizeof seq) == sizeof seq) last = seq;
-    return last;
 }
 
 // The document must be the last finished save (`newest_finished`) or the one after it, which
@@ -114,22 +107,9 @@ int run(const std::string& folder) {
     std::int64_t seen = 0;
     int torn_tmp = 0;
     for (int round = 0; round < Kills; ++round) {
-        int fds[2];
-        if (::pipe(fds) != 0) return 2;
-        const pid_t child = ::fork();
-        if (child < 0) return 2;
-        if (child == 0) {
-            ::close(fds[0]);
-            write_forever(folder, seen + 1, fds[1]);
-        }
-        ::close(fds[1]);
-        // The moment of the kill is what the test varies; nothing waits on it.
-        std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        const std::int64_t finished = std::max(seen, last_ack(fds[0]));
-        ::close(fds[0]);
+        const std::chrono::microseconds delay(delay_us(random));
+        const std::int64_t finished =
+            std::max(seen, crash::kill_writer_after(folder, seen + 1, delay, write_forever));
         torn_tmp += std::filesystem::exists(folder + "savedata_0_tmp");
         if (!check_store(folder, finished, seen, round)) return 1;
     }
@@ -140,7 +120,8 @@ int run(const std::string& folder) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    crash::run_if_writer(argc, argv, write_forever);
     // On the disk of the current folder: the system's temporary folder may be held in memory.
     const TempDir dir(std::filesystem::current_path());
     return run(dir.folder());

@@ -108,8 +108,8 @@ class SdlBackendTest : public FrameworkTest {
   protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The dummy window never has the focus, and SDL ignores gamepads without it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         backend_.open(fw::Config{320, 240, "Fernwhistle", 30, 2});
@@ -254,6 +254,10 @@ TEST_F(SdlBackendTest, TheDeviceStaysOpenUntilTheSoundHasPlayedAndAWhileAfter) {
 }
 
 TEST_F(SdlBackendTest, F12SavesTheShownPictureAtFourTimesItsSize) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the pictures folder is the shell's known folder on Windows, which a test "
+                    "cannot point into its scratch folder through HOME";
+#else
     const std::string home = scratch() + "/home";
     setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
@@ -279,6 +283,7 @@ TEST_F(SdlBackendTest, F12SavesTheShownPictureAtFourTimesItsSize) {
     ASSERT_EQ(picture.height, 960);
     EXPECT_EQ(fw::rgba_to_rgb(picture.pixels[(4 * 10 + 3) * 1280 + 4 * 5 + 2]),
               frame[10 * 320 + 5]);
+#endif
 }
 
 TEST_F(SdlBackendTest, NothingIsDrawnWhileMinimisedOrHiddenAndAllOnReturn) {

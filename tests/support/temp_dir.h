@@ -1,26 +1,22 @@
 // A fresh folder for one test, removed with everything in it when the object goes.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "platform/services/fresh_folder.h"
 
 class TempDir {
   public:
     // Under the system's temporary folder, or under `parent`: a test of real disk writes wants
     // the disk of the current folder, not a temporary folder held in memory.
-    explicit TempDir(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
-        std::string pattern = std::filesystem::absolute(parent / "purrholm-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
+    explicit TempDir(const std::filesystem::path& parent = std::filesystem::temp_directory_path())
+        : path_(fw::make_fresh_folder(parent, "purrholm-test-").string()) {}
     ~TempDir() {
         std::error_code ignored;
         // A test may have taken our own rights on the folder away.

@@ -1,6 +1,7 @@
 #include "platform/headless/headless_backend.h"
 
-#include <cstdlib>
+#include "platform/services/fresh_folder.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -60,16 +61,15 @@ void HeadlessBackend::play(int channel, const std::vector<std::int16_t>& samples
 
 std::string HeadlessBackend::user_data_dir(const std::string& vendor, const std::string& app) {
     if (data_root_.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "purrholm-data-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        data_root_ = pattern;
+        data_root_ =
+            make_fresh_folder(std::filesystem::temp_directory_path(), "purrholm-data-").string();
     }
-    const std::filesystem::path dir = std::filesystem::path(data_root_) / vendor / app;
+    // One separator on every system, so that tests expect the same text everywhere.
+    const std::string dir = data_root_ + "/" + vendor + "/" + app;
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    if (error) throw std::runtime_error("cannot make " + dir.string() + ": " + error.message());
-    return dir.string() + "/";
+    if (error) throw std::runtime_error("cannot make " + dir + ": " + error.message());
+    return dir + "/";
 }
 
 }  // namespace fw
