@@ -25,7 +25,6 @@ runs=$PURRHOLM_MEASURE_RUNS
 seconds=$PURRHOLM_MEASURE_SECONDS
 
 make_work
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 trap 'wineserver -k 2>/dev/null || true; clean_up' EXIT
 
 cat >"$work/first_picture.c" <<'CSRC'
@@ -99,9 +98,7 @@ int main(int argc, char** argv) {
 CSRC
 cc -O2 -o "$work/first_picture" "$work/first_picture.c" -lX11
 
-echo "first boot of a Wine prefix" >&2
-timeout 300 wineboot -i >"$work/wineboot.log" 2>&1
-timeout 120 wineserver -w
+boot_wine_prefix "$work/prefix" >&2
 profile=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 # Wine's own server stays up between runs, as Windows' services do.
 wineserver -p

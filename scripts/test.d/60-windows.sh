@@ -49,20 +49,13 @@ diff <(expected_files | sed "s|^|$top/|" | sort) <(unzip -Z1 "$zip" | sort) >&2 
 
 make_work
 fail_logs="$work/*.log"
-# A prefix of its own, which nothing from an earlier run can have changed. Wine's own .NET and
-# HTML engines are not wanted, and asking for them would open dialogs at the first boot.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 
 stop_wineserver() { wineserver -k 2>/dev/null || true; }
 trap 'stop_wineserver; clean_up' EXIT
 
 echo "first boot of a Wine prefix"
-start=$SECONDS
-timeout 300 wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot did not finish"
-timeout 120 wineserver -w || fail "wineserver did not settle after the first boot"
-[ -f "$WINEPREFIX/system.reg" ] || fail "the first boot made no registry"
-echo "== wine first boot: $((SECONDS - start)) s"
+boot_wine_prefix "$work/prefix"
 profile=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
 [ -d "$profile/AppData/Roaming" ] || fail "the prefix has no AppData\\Roaming"
 
