@@ -151,7 +151,9 @@ TEST(InstanceChannelTest, WorksInAFolderWithALongPath) {
     fs::create_directories(deep);
     InstanceChannel channel(deep);
     ASSERT_TRUE(channel.listening()) << channel.reason();
+#ifndef _WIN32
     EXPECT_TRUE(fs::exists(deep + "/" + InstanceChannel::SocketName));
+#endif
     int shown = 0;
     EXPECT_TRUE(ask_beside(deep, &channel, &shown));
     EXPECT_EQ(shown, 1);

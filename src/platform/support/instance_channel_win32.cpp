@@ -17,6 +17,8 @@ namespace {
 
 // A copy that connected but never closes must not keep the channel from the next one.
 constexpr DWORD ClosingGraceMilliseconds = 3000;
+// How long a frame may wait for the answer to be written, at the most.
+constexpr DWORD AnswerWriteMilliseconds = 200;
 
 // The same folder, however it was spelled: full path, no separator at the end, one case.
 std::wstring pipe_name(const std::string& folder) {
@@ -99,74 +101,101 @@ bool finish_within(HANDLE handle, OVERLAPPED* call, DWORD milliseconds, DWORD* m
 
 }  // namespace
 
-// One pipe instance and the overlapped call pending on it: first the wait for a connection,
-// then, once answered, a read that ends when the asking copy closes its side.
+// One pipe instance and the overlapped call on it: first the wait for a connection, then, once
+// answered, a read that ends when the asking copy closes its side. A call that ended before it
+// returned is never waited for: only one in flight is.
 struct InstanceChannel::Pipe {
     enum class Phase { Listening, Answered };
 
     HANDLE handle = INVALID_HANDLE_VALUE;
     HANDLE event = nullptr;
     OVERLAPPED call{};
+    bool in_flight = false;
     Phase phase = Phase::Listening;
+    // A copy that connected before the wait for it began.
+    bool connected_early = false;
     DWORD answered_at = 0;
     char sink = 0;
 
     ~Pipe() {
         if (handle != INVALID_HANDLE_VALUE) {
-            CancelIo(handle);
-            DWORD moved = 0;
-            GetOverlappedResult(handle, &call, &moved, TRUE);
+            settle();
             CloseHandle(handle);
         }
         if (event) CloseHandle(event);
     }
 
-    bool pending() const { return WaitForSingleObject(event, 0) == WAIT_TIMEOUT; }
-
-    void restart_call() {
+    void start_call() {
         ResetEvent(event);
         call = {};
         call.hEvent = event;
     }
 
-    // Starts waiting for the next asking copy; false when one is connected already.
+    // Whether the call started is in flight now, given what starting it returned.
+    bool flying(BOOL returned) {
+        in_flight = !returned && GetLastError() == ERROR_IO_PENDING;
+        return in_flight;
+    }
+
+    bool call_ended() {
+        if (!in_flight || WaitForSingleObject(event, 0) != WAIT_OBJECT_0) return false;
+        in_flight = false;
+        return true;
+    }
+
+    // Gives up the call in flight, if any, and waits until Windows is done with it.
+    void settle() {
+        if (!in_flight) return;
+        CancelIo(handle);
+        DWORD moved = 0;
+        GetOverlappedResult(handle, &call, &moved, TRUE);
+        in_flight = false;
+    }
+
+    // Starts waiting for the next asking copy.
     bool listen() {
         phase = Phase::Listening;
-        restart_call();
-        if (ConnectNamedPipe(handle, &call)) return true;
-        switch (GetLastError()) {
-            case ERROR_IO_PENDING:
-                return true;
-            case ERROR_PIPE_CONNECTED:
-                SetEvent(event);
-                return true;
-            default:
-                return false;
-        }
+        start_call();
+        const BOOL connected = ConnectNamedPipe(handle, &call);
+        connected_early = !connected && GetLastError() == ERROR_PIPE_CONNECTED;
+        return flying(connected) || connected_early;
+    }
+
+    // Whether an asking copy is there to be answered; a connection that failed is dropped.
+    bool asked() {
+        if (connected_early) return true;
+        if (!call_ended()) return false;
+        DWORD moved = 0;
+        if (GetOverlappedResult(handle, &call, &moved, FALSE)) return true;
+        next();
+        return false;
     }
 
     void answer(const std::function<void()>& show) {
         show();
-        DWORD written = 0;
-        restart_call();
-        // A few bytes fit the pipe's buffer: the write is done before the call returns.
-        WriteFile(handle, Answer, static_cast<DWORD>(std::strlen(Answer)), &written, &call);
-        finish_within(handle, &call, 0, &written);
+        start_call();
+        // A few bytes fit the pipe's buffer, so the write ends at once; Wine still finishes it
+        // a moment later, in its server.
+        const DWORD size = static_cast<DWORD>(std::strlen(Answer));
+        if (flying(WriteFile(handle, Answer, size, nullptr, &call)) &&
+            WaitForSingleObject(event, AnswerWriteMilliseconds) != WAIT_OBJECT_0) {
+            settle();
+        }
+        in_flight = false;
         phase = Phase::Answered;
         answered_at = GetTickCount();
-        restart_call();
-        // Ends with an error when the asking copy has read its answer and closed.
-        ReadFile(handle, &sink, 1, nullptr, &call);
+        start_call();
+        // Ends with an error once the asking copy has read its answer and closed.
+        flying(ReadFile(handle, &sink, 1, nullptr, &call));
     }
 
-    bool asker_gone() const {
-        return !pending() || GetTickCount() - answered_at > ClosingGraceMilliseconds;
+    bool asker_gone() {
+        return !in_flight || call_ended() ||
+               GetTickCount() - answered_at > ClosingGraceMilliseconds;
     }
 
     void next() {
-        if (pending()) CancelIo(handle);
-        DWORD moved = 0;
-        GetOverlappedResult(handle, &call, &moved, TRUE);
+        settle();
         DisconnectNamedPipe(handle);
         listen();
     }
@@ -202,17 +231,12 @@ InstanceChannel::~InstanceChannel() = default;
 bool InstanceChannel::listening() const { return pipe_ != nullptr; }
 
 void InstanceChannel::serve(const std::function<void()>& show) {
-    if (!pipe_ || (pipe_->phase == Pipe::Phase::Listening && pipe_->pending())) return;
-    if (pipe_->phase == Pipe::Phase::Listening) {
-        DWORD moved = 0;
-        if (GetOverlappedResult(pipe_->handle, &pipe_->call, &moved, FALSE)) {
-            pipe_->answer(show);
-        } else {
-            pipe_->next();
-        }
-        return;
+    if (!pipe_) return;
+    if (pipe_->phase == Pipe::Phase::Answered) {
+        if (pipe_->asker_gone()) pipe_->next();
+    } else if (pipe_->asked()) {
+        pipe_->answer(show);
     }
-    if (pipe_->asker_gone()) pipe_->next();
 }
 
 bool InstanceChannel::ask_to_show(const std::string& folder, std::chrono::milliseconds timeout) {
