@@ -17,5 +17,12 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-cmake -S . -B "$dir" -DPURRHOLM_WERROR=ON "${options[@]}" >/dev/null
+# With ccache, a second folder built from the same sources reuses these objects wherever the
+# two lie (the play script's test builds a copy of the tree).
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$dir" -DPURRHOLM_WERROR=ON "${launcher[@]}" "${options[@]}" >/dev/null
 cmake --build "$dir" -j 2 "${targets[@]}"

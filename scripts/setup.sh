@@ -13,8 +13,9 @@ if [ "$profile" = art ]; then
   packages+=(python3 python3-pil)
 fi
 if [ "$profile" = test ]; then
-  # googletest: the sources the Windows cross-build makes GoogleTest from.
-  packages+=(libgtest-dev googletest libbenchmark-dev)
+  # googletest: the sources the Windows cross-build makes GoogleTest from; ccache: the play
+  # script's test builds a copy of the tree the build folder was just made from.
+  packages+=(libgtest-dev googletest libbenchmark-dev ccache)
   packages+=(clang libclang-rt-14-dev
              xvfb xauth xdotool x11-utils imagemagick openbox python3
              emscripten chromium

@@ -18,13 +18,18 @@ mkdir -p "$copy"
 git ls-files -z --cached --others --exclude-standard |
   tar --null -T - -cf - 2>/dev/null | tar -xf - -C "$copy"
 [ -x "$copy/scripts/play.sh" ] || fail "the copy has no scripts/play.sh"
+# The player's home is a fresh one; ccache, where there is one, keeps the cache it had.
+if command -v ccache >/dev/null; then
+  CCACHE_DIR=$(ccache -k cache_dir)
+  export CCACHE_DIR
+fi
 export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
 mkdir -p "$HOME"
 start_openbox "$work/openbox.out" || fail "openbox did not start"
 
 # Configured as play.sh configures it, but as if the test libraries were not installed. The
 # copy's path changes at every run: ccache, where there is one, is told to look past it, so
-# that only the first run pays for the whole build.
+# that the objects of the build folder made before serve here too.
 launcher=()
 if command -v ccache >/dev/null; then
   export CCACHE_BASEDIR=$copy CCACHE_NOHASHDIR=1
