@@ -67,7 +67,7 @@ fi
 
 stage build scripts/build.sh build
 stage unit-tests unit_tests build 300
-stage sanitizer-build scripts/build.sh build-asan -DPURRHOLM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPURRHOLM_BENCHMARKS=OFF
+stage sanitizer-build scripts/build.sh build-asan -DPURRHOLM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 stage unit-tests-under-sanitizers unit_tests build-asan 600
 for s in scripts/test.d/*.sh; do
   [ -e "$s" ] || continue

@@ -18,7 +18,9 @@ mkdir -p "$copy"
 git ls-files -z --cached --others --exclude-standard |
   tar --null -T - -cf - 2>/dev/null | tar -xf - -C "$copy"
 [ -x "$copy/scripts/play.sh" ] || fail "the copy has no scripts/play.sh"
-# The player's home is a fresh one; ccache, where there is one, keeps the cache it had.
+# The player's home is a fresh one, but ccache (which scripts/build.sh builds through, where
+# there is one) keeps the cache it had: the objects of the build folder made before serve the
+# copy too, wherever it lies.
 if command -v ccache >/dev/null; then
   CCACHE_DIR=$(ccache -k cache_dir)
   export CCACHE_DIR
@@ -27,16 +29,9 @@ export HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
 mkdir -p "$HOME"
 start_openbox "$work/openbox.out" || fail "openbox did not start"
 
-# Configured as play.sh configures it, but as if the test libraries were not installed. The
-# copy's path changes at every run: ccache, where there is one, is told to look past it, so
-# that the objects of the build folder made before serve here too.
-launcher=()
-if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR=$copy CCACHE_NOHASHDIR=1
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+# Configured as play.sh configures it, but as if the test libraries were not installed.
 cmake -S "$copy" -B "$copy/build" -DPURRHOLM_WERROR=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON "${launcher[@]}" >"$work/configure.out" 2>&1 ||
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/configure.out" 2>&1 ||
   fail "the game does not configure without GoogleTest and Google Benchmark"
 grep -q 'building the game without its tests' "$work/configure.out" ||
   fail "configured without the test libraries, but did not say it leaves the tests out"

@@ -15,7 +15,7 @@ source "$(dirname "$0")/../lib.sh"
 game=build-asan/purrholm
 start_seconds=60
 if outside_xvfb; then
-  scripts/build.sh build-asan -DPURRHOLM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DPURRHOLM_BENCHMARKS=OFF >/dev/null
+  scripts/build.sh build-asan -DPURRHOLM_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
   rerun_in_xvfb 240 800x600
 fi
 
