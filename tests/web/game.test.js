@@ -257,6 +257,34 @@ describe('input roles', () => {
   }
 });
 
+describe('asset pack', () => {
+  test('the start takes every picture, colour list and font from the pack', async () => {
+    await harness.withGame({}, async (game) => {
+      const texts = await game.logTexts();
+      assert.ok(!texts.some((t) => t.startsWith('asset pack:')), texts.join('\n'));
+    });
+  });
+
+  test('a damaged pack is named on the console and the game starts from its files', async () => {
+    const pack = packedFile('/assets.pack');
+    const damagePack = (context) => context.route('**/index.data', async (route) => {
+      try {
+        const response = await route.fetch();
+        const body = Buffer.from(await response.body());
+        body.fill(0x21, pack.start, pack.end);
+        await route.fulfill({ response, body });
+      } catch (error) {
+        // The offline worker asks for the file too, and may still be at it when the test ends.
+      }
+    });
+    await harness.withGame({ prepare: damagePack }, async (game) => {
+      await game.waitForConsole(/^asset pack: assets\.pack is not a whole asset pack$/);
+      const colours = new Set(await game.pixels(0, 0, 320, 240));
+      assert.ok(colours.size > 8, `the first frame shows a picture (${colours.size} colours)`);
+    });
+  });
+});
+
 describe('start-up failure', () => {
   test('a damaged image is named on the console and the page says the game could not start', async () => {
     const damaged = packedFile('/images/room_base.png');

@@ -1,6 +1,7 @@
 // Measures the browser build: the size of the served files, what a first visit fetches (until
 // the offline copy is complete), the time from navigation to the first drawn frame (median of
-// five loads, cold and from the offline worker's copy) and the page's own cost of a frame.
+// five loads: cold, from the offline worker's copy in a new tab, and from it in a tab opened
+// beforehand) and the page's own cost of a frame.
 //   node tests/web/measure.js
 'use strict';
 const fs = require('node:fs');
@@ -109,6 +110,57 @@ async function cachedLoads(harness) {
   return loads;
 }
 
+// Chromium's headless mode makes a window for every new page, and with it the window's own
+// pages (the address bar's suggestions among them): several hundred milliseconds of work in
+// other processes, which on a small machine runs beside the measured load. A player opens the
+// game in a window that is already there, so these loads open the tab first, wait until the
+// browser has gone quiet, and only then go to the game.
+function chromiumCpuTicks() {
+  let ticks = 0;
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chromium')) continue;
+      const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);  // utime and stime
+    } catch (error) {
+      // the process has gone meanwhile
+    }
+  }
+  return ticks;
+}
+
+async function untilBrowserQuiet() {
+  const QuietTicks = 2;  // of 10 ms, over the last 200 ms
+  const deadline = Date.now() + 5000;
+  let before = chromiumCpuTicks();
+  let quietSpells = 0;
+  while (quietSpells < 2 && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const now = chromiumCpuTicks();
+    quietSpells = now - before <= QuietTicks / 2 ? quietSpells + 1 : 0;
+    before = now;
+  }
+}
+
+async function cachedLoadsInOpenTab(harness) {
+  const first = await harness.open();
+  await first.waitForOfflineWorker();
+  const { context, url } = first;
+  await first.page.close();
+  const loads = [];
+  for (let i = 0; i < Loads; i++) {
+    const page = await context.newPage();
+    await page.goto('about:blank');
+    await untilBrowserQuiet();
+    const game = new GamePage(context, page, url);
+    await game.load();
+    loads.push(await loadTimes(game));
+    await page.close();
+  }
+  await context.close();
+  return loads;
+}
+
 async function frameCosts(harness) {
   const game = await harness.open();
   const firstCounted = await game.frames();
@@ -144,6 +196,11 @@ async function main() {
     const cached = reportLoads('from the offline copy', await cachedLoads(harness));
     const verdict = cached <= CachedFirstFrameGoalMs ? 'within' : 'OVER';
     console.log(`first frame from the offline copy: ${verdict} the ${CachedFirstFrameGoalMs} ms goal`);
+    const inOpenTab = reportLoads('from the offline copy, in a tab opened beforehand',
+      await cachedLoadsInOpenTab(harness));
+    const tabVerdict = inOpenTab <= CachedFirstFrameGoalMs ? 'within' : 'OVER';
+    console.log(`first frame from the offline copy, in a tab opened beforehand: ${tabVerdict} the ` +
+      `${CachedFirstFrameGoalMs} ms goal`);
     await frameCosts(harness);
   } finally {
     await harness.stop();

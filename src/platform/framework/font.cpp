@@ -1,4 +1,5 @@
 #include "platform/framework/asset_file.h"
+#include "platform/framework/asset_pack.h"
 #include "platform/framework/bdf_reader.h"
 
 namespace fw {
@@ -10,11 +11,23 @@ constexpr std::size_t MaxFontFileSize = std::size_t{32} << 20;
 }  // namespace
 
 Font Font::load(const std::string& bdf_path) {
-    return parse(read_asset_file(bdf_path, "BDF font", MaxFontFileSize), bdf_path);
+    const std::string text = read_asset_file(bdf_path, "BDF font", MaxFontFileSize);
+    AssetPack& pack = AssetPack::active();
+    if (!pack.in_use()) return parse(text, bdf_path);
+    const std::uint64_t file = AssetPack::hash(text);
+    BdfFont bdf;
+    if (!pack.find_font(bdf_path, file, bdf)) {
+        bdf = BdfReader::read(text, bdf_path);
+        pack.keep_font(bdf_path, file, bdf);
+    }
+    return from_bdf(std::move(bdf));
 }
 
 Font Font::parse(const std::string& bdf_text, const std::string& name) {
-    BdfFont bdf = BdfReader::read(bdf_text, name);
+    return from_bdf(BdfReader::read(bdf_text, name));
+}
+
+Font Font::from_bdf(BdfFont&& bdf) {
     Font font;
     font.glyphs_ = std::move(bdf.glyphs);
     font.ascent_ = bdf.ascent;

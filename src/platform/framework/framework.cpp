@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/framework/asset_pack.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/png_reader.h"
 #include "platform/services/notice_board.h"
@@ -76,6 +77,8 @@ void forward_notices(FrameworkState& s) {
 }  // namespace
 
 void run(const std::function<void()>& update, const std::function<void()>& draw) {
+    // Everything is loaded once the frames begin: what the pack held is only memory now.
+    AssetPack::active().clear();
     Backend& shown_by = backend();
     const double frame_seconds = 1.0 / std::max(1, state().config.fps);
     shown_by.loop([&, frame_seconds] {
@@ -147,6 +150,7 @@ void reset() {
     s.presented_notices = s.forwarded_notices = NoticeBoard::version();
     set_wall_clock(nullptr);
     forget_scanned_pngs();
+    AssetPack::active().clear();
 }
 
 }  // namespace fw

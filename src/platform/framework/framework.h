@@ -23,6 +23,8 @@
 
 namespace fw {
 
+struct BdfFont;
+
 using Color = std::uint32_t;  // 0xRRGGBB
 using Index = std::uint16_t;  // a palette index, as images and the screen hold it
 constexpr int NoColorKey = -1;
@@ -139,6 +141,7 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
+    static Font from_bdf(BdfFont&& bdf);
     void changing() {
         draw_sync::before_change();
         version_ = draw_sync::next_version();

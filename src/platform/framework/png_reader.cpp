@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/framework/asset_file.h"
+#include "platform/framework/asset_pack.h"
 #include "platform/framework/framework.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -75,9 +76,9 @@ RgbaPicture take_png_rgba(const std::string& path) {
 
 void forget_scanned_pngs() { scanned_pictures().clear(); }
 
-std::optional<std::vector<std::uint32_t>> distinct_rgba(const std::string& path,
-                                                        std::size_t limit) {
-    const RgbaPicture& picture = scanned_pictures()[path] = read_png_rgba(path);
+namespace {
+// Up to limit + 1 values: one more than the limit is enough to refuse the picture.
+std::vector<std::uint32_t> scan_distinct(const RgbaPicture& picture, std::size_t limit) {
     std::unordered_set<std::uint32_t> seen;
     std::vector<std::uint32_t> values;
     // Pixel art runs in long spans of one colour; skipping repeats keeps the set lookups few.
@@ -88,9 +89,31 @@ std::optional<std::vector<std::uint32_t>> distinct_rgba(const std::string& path,
         have_last = true;
         last = rgba;
         if (!seen.insert(rgba).second) continue;
-        if (values.size() == limit) return std::nullopt;
         values.push_back(rgba);
+        if (values.size() > limit) break;
     }
+    return values;
+}
+
+std::vector<std::uint32_t> scanned_distinct(const std::string& path, std::size_t limit) {
+    return scan_distinct(scanned_pictures()[path] = read_png_rgba(path), limit);
+}
+}  // namespace
+
+std::optional<std::vector<std::uint32_t>> distinct_rgba(const std::string& path,
+                                                        std::size_t limit) {
+    std::vector<std::uint32_t> values;
+    AssetPack& pack = AssetPack::active();
+    if (!pack.in_use()) {
+        values = scanned_distinct(path, limit);
+    } else {
+        const std::uint64_t file = AssetPack::hash(read_asset_file(path, "PNG", MaxPngFileSize));
+        if (!pack.find_colors(path, file, values)) {
+            values = scanned_distinct(path, SIZE_MAX - 1);  // a pack holds them all
+            pack.keep_colors(path, file, values);
+        }
+    }
+    if (values.size() > limit) return std::nullopt;
     return values;
 }
 

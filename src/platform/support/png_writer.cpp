@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -13,7 +14,6 @@ namespace fw {
 
 namespace {
 constexpr int MaxIndexedColors = 256;
-constexpr int CompressionQuality = 5;  // stb's scale; higher costs far more time than it saves
 constexpr unsigned char FilterNone = 0;
 constexpr unsigned char FilterUp = 2;  // a row that repeats the one above becomes all zeros
 constexpr unsigned char ColorTypeRgb = 2;
@@ -94,16 +94,16 @@ Bytes scanlines(const std::uint32_t* rgb, int width, int height, int scale,
     return out;
 }
 
-Bytes deflate(Bytes& raw) {
+}  // namespace
+
+std::vector<unsigned char> PngWriter::zlib(std::vector<unsigned char> raw, int quality) {
     int size = 0;
-    unsigned char* packed =
-        stbi_zlib_compress(raw.data(), static_cast<int>(raw.size()), &size, CompressionQuality);
-    if (!packed) throw std::runtime_error("out of memory compressing a picture");
+    unsigned char* packed = stbi_zlib_compress(raw.data(), static_cast<int>(raw.size()), &size, quality);
+    if (!packed) throw std::runtime_error("out of memory compressing");
     Bytes out(packed, packed + size);
     std::free(packed);
     return out;
 }
-}  // namespace
 
 std::vector<unsigned char> PngWriter::encode(const std::uint32_t* rgb, int width, int height,
                                              int scale) {
@@ -123,7 +123,7 @@ std::vector<unsigned char> PngWriter::encode(const std::uint32_t* rgb, int width
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     put_chunk(png, "IHDR", header);
     if (!index.empty()) put_chunk(png, "PLTE", palette);
-    put_chunk(png, "IDAT", deflate(raw));
+    put_chunk(png, "IDAT", zlib(std::move(raw)));
     put_chunk(png, "IEND", {});
     return png;
 }

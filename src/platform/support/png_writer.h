@@ -13,6 +13,11 @@ class PngWriter {
     // the game always has), RGB otherwise.
     static std::vector<unsigned char> encode(const std::uint32_t* rgb, int width, int height,
                                              int scale = 1);
+
+    // The bytes as one zlib stream, the way a PNG holds its pixels. Higher qualities (stb's
+    // scale) pack tighter for much more time.
+    static constexpr int QuickQuality = 5;
+    static std::vector<unsigned char> zlib(std::vector<unsigned char> raw, int quality = QuickQuality);
 };
 
 }  // namespace fw
