@@ -23,6 +23,21 @@ function differingShare(a, b) {
   return differing / a.length;
 }
 
+// Serves index.data with one packed file overwritten by '!'s.
+function damagePacked(name) {
+  const file = packedFile(name);
+  return (context) => context.route('**/index.data', async (route) => {
+    try {
+      const response = await route.fetch();
+      const body = Buffer.from(await response.body());
+      body.fill(0x21, file.start, file.end);
+      await route.fulfill({ response, body });
+    } catch (error) {
+      // The offline worker asks for the file too, and may still be at it when the test ends.
+    }
+  });
+}
+
 async function pressCaldron(game) {
   await game.clickLogical(Caldron.x, Caldron.y);
   return game.waitForDocument('stt 1 in the stored document',
@@ -266,18 +281,7 @@ describe('asset pack', () => {
   });
 
   test('a damaged pack is named on the console and the game starts from its files', async () => {
-    const pack = packedFile('/assets.pack');
-    const damagePack = (context) => context.route('**/index.data', async (route) => {
-      try {
-        const response = await route.fetch();
-        const body = Buffer.from(await response.body());
-        body.fill(0x21, pack.start, pack.end);
-        await route.fulfill({ response, body });
-      } catch (error) {
-        // The offline worker asks for the file too, and may still be at it when the test ends.
-      }
-    });
-    await harness.withGame({ prepare: damagePack }, async (game) => {
+    await harness.withGame({ prepare: damagePacked('/assets.pack') }, async (game) => {
       await game.waitForConsole(/^asset pack: assets\.pack is not a whole asset pack$/);
       const colours = new Set(await game.pixels(0, 0, 320, 240));
       assert.ok(colours.size > 8, `the first frame shows a picture (${colours.size} colours)`);
@@ -287,18 +291,8 @@ describe('asset pack', () => {
 
 describe('start-up failure', () => {
   test('a damaged image is named on the console and the page says the game could not start', async () => {
-    const damaged = packedFile('/images/room_base.png');
-    const damageImage = (context) => context.route('**/index.data', async (route) => {
-      try {
-        const response = await route.fetch();
-        const body = Buffer.from(await response.body());
-        body.fill(0x21, damaged.start, damaged.end);
-        await route.fulfill({ response, body });
-      } catch (error) {
-        // The offline worker asks for the file too, and may still be at it when the test ends.
-      }
-    });
-    await harness.withGame({ prepare: damageImage, waitForFrame: false }, async (game) => {
+    const prepare = damagePacked('/images/room_base.png');
+    await harness.withGame({ prepare, waitForFrame: false }, async (game) => {
       await game.waitForConsole(/^purrholm: .*images\/room_base\.png/);
       await pollUntil('the notice on the page', async () =>
         /could not start/.test(await game.page.textContent('#status')));

@@ -92,23 +92,6 @@ async function coldLoads(harness) {
   return loads;
 }
 
-// One visit installs the worker; every later load in the same browser profile comes from it.
-async function cachedLoads(harness) {
-  const first = await harness.open();
-  await first.waitForOfflineWorker();
-  const { context, url } = first;
-  await first.page.close();
-  const loads = [];
-  for (let i = 0; i < Loads; i++) {
-    const game = await GamePage.openIn(context, url);
-    const fromWorker = await game.page.evaluate(() => navigator.serviceWorker.controller !== null);
-    if (!fromWorker) throw new Error('the page did not come from the offline worker');
-    loads.push(await loadTimes(game));
-    await game.page.close();
-  }
-  await context.close();
-  return loads;
-}
 
 // Chromium's headless mode makes a window for every new page, and with it the window's own
 // pages (the address bar's suggestions among them): several hundred milliseconds of work in
@@ -142,7 +125,9 @@ async function untilBrowserQuiet() {
   }
 }
 
-async function cachedLoadsInOpenTab(harness) {
+// One visit installs the worker; every later load in the same browser profile comes from it,
+// in a new tab or in one opened beforehand.
+async function cachedLoads(harness, { openTabFirst = false } = {}) {
   const first = await harness.open();
   await first.waitForOfflineWorker();
   const { context, url } = first;
@@ -150,10 +135,14 @@ async function cachedLoadsInOpenTab(harness) {
   const loads = [];
   for (let i = 0; i < Loads; i++) {
     const page = await context.newPage();
-    await page.goto('about:blank');
-    await untilBrowserQuiet();
+    if (openTabFirst) {
+      await page.goto('about:blank');
+      await untilBrowserQuiet();
+    }
     const game = new GamePage(context, page, url);
     await game.load();
+    const fromWorker = await page.evaluate(() => navigator.serviceWorker.controller !== null);
+    if (!fromWorker) throw new Error('the page did not come from the offline worker');
     loads.push(await loadTimes(game));
     await page.close();
   }
@@ -197,7 +186,7 @@ async function main() {
     const verdict = cached <= CachedFirstFrameGoalMs ? 'within' : 'OVER';
     console.log(`first frame from the offline copy: ${verdict} the ${CachedFirstFrameGoalMs} ms goal`);
     const inOpenTab = reportLoads('from the offline copy, in a tab opened beforehand',
-      await cachedLoadsInOpenTab(harness));
+      await cachedLoads(harness, { openTabFirst: true }));
     const tabVerdict = inOpenTab <= CachedFirstFrameGoalMs ? 'within' : 'OVER';
     console.log(`first frame from the offline copy, in a tab opened beforehand: ${tabVerdict} the ` +
       `${CachedFirstFrameGoalMs} ms goal`);
