@@ -1,6 +1,7 @@
 #include "platform/framework/asset_pack.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/framework/png_reader.h"
@@ -103,8 +104,11 @@ public:
         return s;
     }
     void expect(const char* want, std::size_t n) noexcept {
-        if (left() < n || std::string(p_, n) != std::string(want, n)) bad_ = true;
-        p_ += bad_ ? 0 : n;
+        if (left() < n || std::memcmp(p_, want, n) != 0) {
+            bad_ = true;
+            return;
+        }
+        p_ += n;
     }
     bool bad() const { return bad_; }
     bool done() const { return p_ == end_; }

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "platform/framework/asset_file.h"
 #include "platform/framework/asset_pack.h"
 #include "platform/framework/color_matcher.h"
 #include "platform/framework/png_reader.h"
@@ -30,7 +29,7 @@ IndexedPicture matched(const RgbaPicture& picture, const std::vector<Color>& pal
 IndexedPicture indexed_png(const std::string& path, const std::vector<Color>& palette) {
     AssetPack& pack = AssetPack::active();
     if (!pack.in_use()) return matched(take_png_rgba(path), palette);
-    const std::uint64_t file = AssetPack::hash(read_asset_file(path, "PNG", MaxPngFileSize));
+    const std::uint64_t file = take_png_file_hash(path);
     const std::uint64_t colors = AssetPack::hash(palette);
     IndexedPicture picture;
     if (pack.find_picture(path, file, colors, picture)) return picture;

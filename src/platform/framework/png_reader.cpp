@@ -74,7 +74,31 @@ RgbaPicture take_png_rgba(const std::string& path) {
     return picture;
 }
 
-void forget_scanned_pngs() { scanned_pictures().clear(); }
+namespace {
+// Hashes of files scanned for the pack but not yet loaded.
+std::map<std::string, std::uint64_t>& scanned_hashes() {
+    static std::map<std::string, std::uint64_t> hashes;
+    return hashes;
+}
+
+std::uint64_t png_file_hash(const std::string& path) {
+    return AssetPack::hash(read_asset_file(path, "PNG", MaxPngFileSize));
+}
+}  // namespace
+
+void forget_scanned_pngs() {
+    scanned_pictures().clear();
+    scanned_hashes().clear();
+}
+
+std::uint64_t take_png_file_hash(const std::string& path) {
+    auto& hashes = scanned_hashes();
+    const auto found = hashes.find(path);
+    if (found == hashes.end()) return png_file_hash(path);
+    const std::uint64_t hash = found->second;
+    hashes.erase(found);
+    return hash;
+}
 
 namespace {
 // Up to limit + 1 values: one more than the limit is enough to refuse the picture.
@@ -107,7 +131,7 @@ std::optional<std::vector<std::uint32_t>> distinct_rgba(const std::string& path,
     if (!pack.in_use()) {
         values = scanned_distinct(path, limit);
     } else {
-        const std::uint64_t file = AssetPack::hash(read_asset_file(path, "PNG", MaxPngFileSize));
+        const std::uint64_t file = scanned_hashes()[path] = png_file_hash(path);
         if (!pack.find_colors(path, file, values)) {
             values = scanned_distinct(path, SIZE_MAX - 1);  // a pack holds them all
             pack.keep_colors(path, file, values);

@@ -39,6 +39,11 @@ RgbaPicture read_png_rgba(const std::string& path);
 RgbaPicture take_png_rgba(const std::string& path);
 void forget_scanned_pngs();
 
+// The asset pack's hash of the file's bytes (AssetPack::hash). The palette scan reads each file
+// for it when a pack is in use; the load that follows takes the scan's hash rather than read
+// the file again.
+std::uint64_t take_png_file_hash(const std::string& path);
+
 // The distinct 0xRRGGBBAA values of the file in order of first appearance, or nothing when
 // there are more than `limit` of them. Throws AssetError like read_png_rgba. Keeps the decoded
 // picture for the next take_png_rgba of the same path.
