@@ -92,7 +92,6 @@ async function coldLoads(harness) {
   return loads;
 }
 
-
 // Chromium's headless mode makes a window for every new page, and with it the window's own
 // pages (the address bar's suggestions among them): several hundred milliseconds of work in
 // other processes, which on a small machine runs beside the measured load. A player opens the
@@ -112,15 +111,15 @@ function chromiumCpuTicks() {
   return ticks;
 }
 
+// Quiet: at most one tick (10 ms of CPU) in each of two 100 ms spells in a row.
 async function untilBrowserQuiet() {
-  const QuietTicks = 2;  // of 10 ms, over the last 200 ms
   const deadline = Date.now() + 5000;
   let before = chromiumCpuTicks();
   let quietSpells = 0;
   while (quietSpells < 2 && Date.now() < deadline) {
     await new Promise((resolve) => setTimeout(resolve, 100));
     const now = chromiumCpuTicks();
-    quietSpells = now - before <= QuietTicks / 2 ? quietSpells + 1 : 0;
+    quietSpells = now - before <= 1 ? quietSpells + 1 : 0;
     before = now;
   }
 }
@@ -182,14 +181,12 @@ async function main() {
   try {
     await firstVisitTraffic(harness);
     reportLoads('cold', await coldLoads(harness));
-    const cached = reportLoads('from the offline copy', await cachedLoads(harness));
-    const verdict = cached <= CachedFirstFrameGoalMs ? 'within' : 'OVER';
-    console.log(`first frame from the offline copy: ${verdict} the ${CachedFirstFrameGoalMs} ms goal`);
-    const inOpenTab = reportLoads('from the offline copy, in a tab opened beforehand',
-      await cachedLoads(harness, { openTabFirst: true }));
-    const tabVerdict = inOpenTab <= CachedFirstFrameGoalMs ? 'within' : 'OVER';
-    console.log(`first frame from the offline copy, in a tab opened beforehand: ${tabVerdict} the ` +
-      `${CachedFirstFrameGoalMs} ms goal`);
+    for (const openTabFirst of [false, true]) {
+      const what = openTabFirst ? 'from the offline copy, in a tab opened beforehand' : 'from the offline copy';
+      const cached = reportLoads(what, await cachedLoads(harness, { openTabFirst }));
+      const verdict = cached <= CachedFirstFrameGoalMs ? 'within' : 'OVER';
+      console.log(`first frame ${what}: ${verdict} the ${CachedFirstFrameGoalMs} ms goal`);
+    }
     await frameCosts(harness);
   } finally {
     await harness.stop();
