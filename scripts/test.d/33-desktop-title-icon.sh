@@ -45,8 +45,8 @@ icon_origin() {
 }
 has_ink() { title_bar && [ -n "$(icon_origin)" ]; }
 # Laid over what openbox drew, the 16 px picture changes nothing (beyond that rounding) if that
-# is what it drew. The window shows before the game hands over its list of icons, so openbox
-# may first draw another size: wait for the bar to settle on the 16 px one.
+# is what it drew. The game hands over its list of icons before it shows the window; the bar
+# is polled all the same, since openbox draws it on its own time.
 differing=unknown
 icon_matches() {
   has_ink || return 1

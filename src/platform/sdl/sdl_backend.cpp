@@ -74,15 +74,18 @@ void SdlBackend::open(const Config& cfg) {
     DisplayGuard::start_video();
     // The size counts in the desktop's own units, so a desktop that scales its interface
     // shows the window at the same apparent size, with more pixels to scale into.
+    // Hidden until it has its icons: a window manager reads them when it takes the window on,
+    // and one that does so before they are set may miss the change and keep a scaled picture.
     window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                cfg.width * cfg.scale, cfg.height * cfg.scale,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) fail("cannot open a window");
     DisplayGuard::end_with_the_display();
     x11_watch_.watch(DisplayGuard::x11_connection(window_));
     SDL_SetWindowMinimumSize(window_, std::min(MinimumWidth, cfg.width),
                              std::min(MinimumHeight, cfg.height));
     set_window_icon(window_);
+    SDL_ShowWindow(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) fail("cannot create a renderer");
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
