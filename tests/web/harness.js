@@ -160,8 +160,19 @@ class GamePage {
     }
   }
 
+  // Like page.evaluate, but a page caught between two documents (it reloads itself, say, when a
+  // new build takes over) answers `undefined` instead of failing the poll that asked.
+  async evaluateBetweenLoads(fn, arg) {
+    try {
+      return await this.page.evaluate(fn, arg);
+    } catch (error) {
+      if (/context was destroyed|Cannot find context|navigat/i.test(error.message)) return undefined;
+      throw error;
+    }
+  }
+
   stats() {
-    return this.page.evaluate(() => {
+    return this.evaluateBetweenLoads(() => {
       const stats = window.purrholmStats;
       return stats && { ...stats, frameCostsMs: [...stats.frameCostsMs] };
     });

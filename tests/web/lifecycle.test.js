@@ -20,7 +20,10 @@ const WorkerSource = path.join(RepoRoot, 'src', 'platform', 'web', WorkerFile);
 const harness = harnessForFile();
 
 function noticeShown(game) {
-  return game.page.evaluate(() => !document.getElementById('elsewhere').hidden);
+  return game.evaluateBetweenLoads(() => {
+    const notice = document.getElementById('elsewhere');
+    return Boolean(notice && !notice.hidden);
+  });
 }
 
 describe('one tab plays on the save', () => {
@@ -294,6 +297,7 @@ describe('a new build while a second tab waits', () => {
         const old = workerBuild(root);
         const second = await first.openAnotherTab({ waitForFrame: false });
         await pollUntil('the notice in the second tab', () => noticeShown(second));
+        await second.page.evaluate(() => { window.oldPageMark = true; });
 
         const version = publishBuild(root, 'second');
         await first.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
@@ -302,6 +306,10 @@ describe('a new build while a second tab waits', () => {
           return names.length === 1 && names[0] === cacheName(version);
         });
         assert.notEqual(version, old.version);
+        // The waiting tab drops the old build's page for the new one, and waits again.
+        await pollUntil('the waiting tab reloaded', async () =>
+          (await second.evaluateBetweenLoads(() => (window.oldPageMark ? 'old' : 'new'))) === 'new');
+        await pollUntil('the notice in the reloaded tab', () => noticeShown(second));
 
         await first.page.close();
         await second.waitForPresents(1);
