@@ -221,15 +221,28 @@ describe('input roles', () => {
   });
 
   const PadButton = { A: 0, B: 1, Right: 15, Left: 14 };
-  // Holds a pad input for two frames and lets go for two.
+  // Holds a pad input for two frames and lets go for two. The page lets go itself: a held
+  // direction steps again after ten frames, and a round trip from here can take that long on a
+  // busy machine.
   async function holdPad(game, { button, axis }) {
-    const setPad = (down) => game.page.evaluate(({ b, a, d }) => {
-      if (b !== undefined) window.fakePad.buttons[b].pressed = d;
-      if (a !== undefined) window.fakePad.axes[0] = d ? a : 0;
-    }, { b: button, a: axis, d: down });
-    await setPad(true);
-    await game.waitForMoreFrames(2);
-    await setPad(false);
+    await game.page.evaluate(({ b, a }) => new Promise((resolve) => {
+      const setPad = (down) => {
+        if (b !== undefined) window.fakePad.buttons[b].pressed = down;
+        if (a !== undefined) window.fakePad.axes[0] = down ? a : 0;
+      };
+      const stats = window.purrholmStats;
+      const until = stats.frames + 2;
+      const letGoWhenDue = () => {
+        if (stats.frames < until) {
+          requestAnimationFrame(letGoWhenDue);
+          return;
+        }
+        setPad(false);
+        resolve();
+      };
+      setPad(true);
+      requestAnimationFrame(letGoWhenDue);
+    }), { b: button, a: axis });
     await game.waitForMoreFrames(2);
   }
 

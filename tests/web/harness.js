@@ -38,6 +38,14 @@ async function pollUntil(describe, condition, timeoutMs = DefaultTimeoutMs) {
   }
 }
 
+function parsedOrNull(text) {
+  try {
+    return text ? JSON.parse(text) : null;
+  } catch (error) {
+    return null;
+  }
+}
+
 // One browser and one static server for a whole test file.
 class WebHarness {
   static async start() {
@@ -235,13 +243,20 @@ class GamePage {
     return text === null ? null : JSON.parse(text);
   }
 
-  waitForDocument(describe, condition) {
-    return pollUntil(describe, async () => {
-      const text = await this.item(MainKey);
-      if (!text) return null;
-      const doc = JSON.parse(text);
-      return condition(doc) ? doc : null;
-    });
+  // A stored text that is not (yet) a document, such as a damaged one the game has not saved
+  // over, is waited past like any other; a timeout names the last text seen.
+  async waitForDocument(describe, condition) {
+    let last = null;
+    try {
+      return await pollUntil(describe, async () => {
+        last = await this.item(MainKey);
+        const doc = parsedOrNull(last);
+        return doc !== null && condition(doc) ? doc : null;
+      });
+    } catch (error) {
+      error.message += `; the stored document was ${last}`;
+      throw error;
+    }
   }
 
   // Where the canvas shows: its box in CSS pixels and the device pixel ratio.

@@ -31,7 +31,7 @@ async function whileRestarting(game, action) {
   await game.page.evaluate(() => { window.beforeOpening = true; });
   await action();
   await pollUntil('the page started again', () =>
-    game.page.evaluate(() => window.beforeOpening === undefined).catch(() => false));
+    game.evaluateBetweenLoads(() => window.beforeOpening === undefined));
   await game.waitForPresents(1);
 }
 
