@@ -177,6 +177,7 @@ TEST_F(AssetPackTest, ADamagedPackIsRefusedWhole) {
     EXPECT_EQ(loaded(png), decoded);
     EXPECT_EQ(pack.misses(), 1);
     EXPECT_NE(log.text().find("the runs of " + png + " are damaged"), std::string::npos);
+    EXPECT_EQ(log.text().find(png + " is not in it"), std::string::npos) << "one line for one fault";
 }
 
 TEST_F(AssetPackTest, APackFileIsReadWholeOrNotAtAll) {

@@ -301,18 +301,15 @@ bool AssetPack::found(bool hit, const std::string& path) {
 bool AssetPack::find_picture(const std::string& path, std::uint64_t file_hash,
                              std::uint64_t palette_hash, IndexedPicture& out) {
     const auto kept = pictures_.find(Key{path, file_hash, palette_hash});
-    const bool hit = kept != pictures_.end();
-    if (hit) {
-        const PackedPicture& packed = kept->second;
-        out.width = packed.width;
-        out.height = packed.height;
-        out.pixels.resize(static_cast<std::size_t>(packed.width) * packed.height);
-        if (!unpack_runs(packed.runs, out.pixels.data(), out.pixels.size())) {
-            log_line("asset pack: the runs of " + path + " are damaged");
-            return found(false, path);
-        }
-    }
-    return found(hit, path);
+    if (!found(kept != pictures_.end(), path)) return false;
+    const PackedPicture& packed = kept->second;
+    out.width = packed.width;
+    out.height = packed.height;
+    out.pixels.resize(static_cast<std::size_t>(packed.width) * packed.height);
+    if (unpack_runs(packed.runs, out.pixels.data(), out.pixels.size())) return true;
+    ++misses_;
+    log_line("asset pack: the runs of " + path + " are damaged, decoding the file");
+    return false;
 }
 
 bool AssetPack::find_colors(const std::string& path, std::uint64_t file_hash,
