@@ -58,12 +58,19 @@ wait_for() {
 alive() { kill -0 "$1" 2>/dev/null; }
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
+# The arguments for a virtual X server whose screen is WxH pixels (default 1280x1024).
+# -ac: xvfb-run files its cookie under the machine's host name as it is when the server starts,
+# and a client that looks the cookie up under another name is refused ("Authorization required")
+# and cannot open the display; a machine may be given its host name while the tests run. The
+# server still listens on local sockets alone (xvfb-run adds -nolisten tcp), for a test's life.
+xvfb_args() { echo "-ac -screen 0 ${1:-1280x1024}x24"; }
+
 # in_xvfb <WxH> <command...>: runs the command with a virtual X server of its own, whose screen
 # is WxH pixels. Always -a: other X servers may be running on the machine at the same time.
 in_xvfb() {
   local screen=$1
   shift
-  xvfb-run -a -s "-screen 0 ${screen}x24" "$@"
+  xvfb-run -a -s "$(xvfb_args "$screen")" "$@"
 }
 
 # Whether this script still has to be run again by rerun_in_xvfb.
@@ -74,15 +81,24 @@ outside_xvfb() { [ -z "${PURRHOLM_IN_XVFB:-}" ]; }
 # such as a build, comes before.
 rerun_in_xvfb() {
   export PURRHOLM_IN_XVFB=1
-  exec timeout "$1" xvfb-run -a -s "-screen 0 ${2}x24" bash "$script"
+  exec timeout "$1" xvfb-run -a -s "$(xvfb_args "$2")" bash "$script"
 }
 
-# start_openbox <log file>: starts openbox as the window manager and waits until it manages
-# the screen. $wm is its pid.
+# start_openbox <log file> [openbox arguments...]: starts openbox as the window manager and
+# waits until it manages the screen. $wm is its pid. When it does not, the log ends with what
+# the display itself answers, so that a failure says whether the X server was there.
 start_openbox() {
-  openbox >"$1" 2>&1 &
+  local log=$1
+  shift
+  openbox "$@" >"$log" 2>&1 &
   wm=$!
-  wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' &&
+    return
+  {
+    alive "$wm" || echo "openbox ended"
+    echo "display $DISPLAY, host name $(uname -n), root window: $(xprop -root 2>&1 | head -n 2)"
+  } >>"$log" 2>&1
+  return 1
 }
 
 # The program start_game starts, and how long it may take to its start-up line and its window.

@@ -16,7 +16,8 @@ failed=0
 # expect_failure <case> <regex the one stderr line must match>
 expect_failure() {
   local name=$1 pattern=$2 status=0
-  (cd "$work/run" && timeout 60 xvfb-run -a "$work/run/purrholm" >"$work/out" 2>"$work/err") ||
+  (cd "$work/run" &&
+    timeout 60 xvfb-run -a -s "$(xvfb_args)" "$work/run/purrholm" >"$work/out" 2>"$work/err") ||
     status=$?
   local lines
   lines=$(own_errors "$work/err")

@@ -22,10 +22,7 @@ fail_logs="$work/*.out $work/*.err"
 # openbox takes the pointer, and a click then reaches no program at all.
 sed 's|<animateIconify>yes</animateIconify>|<animateIconify>no</animateIconify>|' \
   /etc/xdg/openbox/rc.xml >"$work/rc.xml"
-openbox --config-file "$work/rc.xml" >"$work/openbox.out" 2>&1 &
-wm=$!
-wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  fail "openbox did not start"
+start_openbox "$work/openbox.out" --config-file "$work/rc.xml" || fail "openbox did not start"
 
 windows() { xdotool search --onlyvisible --name '^Fernwhistle$' 2>/dev/null | wc -l; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }

@@ -19,10 +19,7 @@ icon=icons/purrholm-16.png
 # Openbox's own settings, but with a 9 point title font: its title bar then holds a 16 px icon.
 sed -e '0,/<size>8<\/size>/s//<size>9<\/size>/' /etc/xdg/openbox/rc.xml |
   sed -e '0,/<size>8<\/size>/s//<size>9<\/size>/' >"$work/rc.xml"
-openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
-wm=$!
-wait_for 20 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  fail "openbox did not start"
+start_openbox "$work/openbox.log" --config-file "$work/rc.xml" || fail "openbox did not start"
 
 build/purrholm >"$work/game.log" 2>&1 &
 pid=$!
