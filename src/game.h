@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "away_account.h"
 #include "cat_body.h"
 #include "cat_face.h"
 #include "clock.h"
@@ -92,4 +93,5 @@ public:
     MiniHelp mini_help;
     Title title{world};
     Sound sound;
+    AwayAccount away_account;
 };
