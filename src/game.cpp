@@ -27,6 +27,8 @@ App::WindowSetup::WindowSetup() {
     cfg.title = World::Title;
     cfg.fps = World::Fps;
     cfg.scale = DisplayScale;
+    cfg.notice_font = ItemPile::FontFile;
+    cfg.notice_fallback_font = NoticeFallbackFontFile;
     fw::init(cfg);
 }
 

@@ -38,6 +38,8 @@ public:
     static constexpr const wchar_t* AppID = L"tovrane.Purrholm.001";
     static constexpr int DisplayScale = 2;
     static constexpr double CatShadowScale = 0.7;
+    // The characters of a folder name in a notice that the item pile's font lacks.
+    static constexpr const char* NoticeFallbackFontFile = "fonts/unifont-signs.bdf";
 
     // Builds everything, restores or starts, then runs the frame loop until it ends.
     App();

@@ -113,7 +113,7 @@ class SdlBackendTest : public FrameworkTest {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The dummy window never has the focus, and SDL ignores gamepads without it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        backend_.open(fw::Config{320, 240, "Fernwhistle", 30, 2});
+        backend_.open(fw::Config{320, 240, "Fernwhistle", 30, 2, "", ""});
     }
     void TearDown() override {
         if (pad_index_ >= 0) SDL_JoystickDetachVirtual(pad_index_);

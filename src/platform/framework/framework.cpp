@@ -25,6 +25,7 @@ Backend& backend() {
 void init(const Config& cfg) {
     FrameworkState& s = state();
     s.config = cfg;
+    s.overlay = Overlay(cfg.notice_font, cfg.notice_fallback_font);
     s.draws.forget();
     s.screen = Image(cfg.width, cfg.height);
     s.presented_pixels.clear();
