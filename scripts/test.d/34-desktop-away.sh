@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Coming back to the game, in a real window: a save from 3 days ago shows the account of the
 # absence over the scene once the title card has gone, and the F12 picture taken meanwhile has
-# only the scene; a save from 2 seconds ago shows nothing over the scene.
+# only the scene; a save from 2 seconds ago shows nothing over the scene. The game runs with
+# the machine's own sound: without a sound card, the terminal has the program's one line about
+# it and none of the sound library's.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
@@ -11,7 +13,7 @@ if outside_xvfb; then
 fi
 
 make_work
-export HOME=$work/home XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy
+export HOME=$work/home XDG_DATA_HOME=$work/data
 mkdir -p "$HOME" "$XDG_DATA_HOME"
 fail_logs="$work/*.log"
 
@@ -63,4 +65,9 @@ wait_for 30 progress_lines_at_least seconds 3 || fail "the game did not run 10 s
 shows_box after-title && fail "something shows over the scene after 2 seconds away"
 stop_game "$pid" seconds
 echo "== 2 seconds away: nothing over the scene after the title card"
+
+if log_has seconds '^No sound device: running silently$'; then
+  log_has seconds '^ALSA lib' && fail "the sound library's complaints reach the terminal"
+  echo "== no sound device: the program's own line, none of the sound library's"
+fi
 echo "== desktop away: ok"
