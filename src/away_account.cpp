@@ -25,7 +25,8 @@ std::string joined(const std::vector<std::string>& parts, const std::string& las
 
 // A small gain still shows: the first item adds a hundredth of a level.
 std::string skill_words(double gained) {
-    return "skill +" + (gained >= 1.0 ? text_format::fixed(gained, 1) : text_format::two_digits(gained));
+    return "skill +" +
+           (gained >= 1.0 ? text_format::fixed(gained, 1) : text_format::two_digits(gained));
 }
 
 std::string what_happened(const State::Tally& tally) {
@@ -75,7 +76,8 @@ std::string AwayAccount::duration_words(double seconds) {
         const long long count = left / Units[i].seconds;
         if (count == 0) continue;
         parts.push_back(counted(count, Units[i].one, Units[i].many));
-        const long long rest = i + 1 < std::size(Units) ? left % Units[i].seconds / Units[i + 1].seconds : 0;
+        const long long rest =
+            i + 1 < std::size(Units) ? left % Units[i].seconds / Units[i + 1].seconds : 0;
         if (rest > 0) parts.push_back(counted(rest, Units[i + 1].one, Units[i + 1].many));
     }
     return parts.empty() ? "less than a minute" : joined(parts, " ");
@@ -83,8 +85,7 @@ std::string AwayAccount::duration_words(double seconds) {
 
 std::vector<std::string> AwayAccount::lines(double away_seconds, const State::Tally& tally,
                                             const PublicParams& now) {
-    std::vector<std::string> out{"Away " + duration_words(away_seconds),
-                                 what_happened(tally)};
+    std::vector<std::string> out{"Away " + duration_words(away_seconds), what_happened(tally)};
     if (std::string state = how_it_is(now); !state.empty()) out.push_back(state);
     return out;
 }

@@ -1,10 +1,11 @@
 // The account of an absence: shown once the title card has gone, after an absence of at least
 // one game hour, with figures that match what the catch-up did.
+#include "away_account.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "away_account.h"
 #include "game.h"
 #include "platform/services/notice_board.h"
 #include "support/game_harness.h"
@@ -46,7 +47,8 @@ TEST_P(AwayAccountCases, FiguresMatchWhatTheCatchUpDid) {
     game.frame();
     const Params& after = app.state.curr_params;
     const int made = logged.count_starting("Creating item of quality ");
-    const int sold = static_cast<int>(before.itm.size()) + made - static_cast<int>(after.itm.size());
+    const int sold =
+        static_cast<int>(before.itm.size()) + made - static_cast<int>(after.itm.size());
     const double t = app.state.elapsed_time, span = app.world.game_delta_time();
     const int days = static_cast<int>(std::floor((t + span) / 54000) - std::floor(t / 54000));
 
@@ -63,7 +65,8 @@ TEST_P(AwayAccountCases, FiguresMatchWhatTheCatchUpDid) {
     EXPECT_EQ(contains(did, std::to_string(days) + " day"), days > 0) << did;
     EXPECT_EQ(contains(did, std::to_string(made) + " item"), made > 0) << did;
     if (sold > 0) {
-        EXPECT_TRUE(contains(did, std::to_string(sold) + (made > 0 ? " sold for $" : " items sold for $") +
+        EXPECT_TRUE(contains(did, std::to_string(sold) +
+                                      (made > 0 ? " sold for $" : " items sold for $") +
                                       text_format::fixed(after.mny - before.mny, 2)))
             << did;
     }
@@ -74,17 +77,17 @@ TEST_P(AwayAccountCases, FiguresMatchWhatTheCatchUpDid) {
     EXPECT_EQ(contains(lines.back(), " ill."), after.hlt <= State::HealthLow) << lines.back();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AwayAccountCases,
-    ::testing::Values(Absence{"None", 2, {{"stt", 0}}, ""},
-                      Absence{"JustUnderAGameHour", 299, {{"stt", 0}}, ""},
-                      Absence{"AGameHour", 300, {{"stt", 0}}, "5 minutes"},
-                      Absence{"AnHour", 3600, {{"stt", 0}}, "1 hour"},
-                      Absence{"DaysSellingThenMaking",
-                              3 * 86400 + 4 * 3600 + 59,
-                              {{"stt", value_of(StateKind::Cleaning)}, {"itm", items(4)}},
-                              "3 days 4 hours"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AwayAccountCases,
+                         ::testing::Values(Absence{"None", 2, {{"stt", 0}}, ""},
+                                           Absence{"JustUnderAGameHour", 299, {{"stt", 0}}, ""},
+                                           Absence{"AGameHour", 300, {{"stt", 0}}, "5 minutes"},
+                                           Absence{"AnHour", 3600, {{"stt", 0}}, "1 hour"},
+                                           Absence{"DaysSellingThenMaking",
+                                                   3 * 86400 + 4 * 3600 + 59,
+                                                   {{"stt", value_of(StateKind::Cleaning)},
+                                                    {"itm", items(4)}},
+                                                   "3 days 4 hours"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AwayAccountTest, GoesAfterTenSecondsOrAtTheFirstPressWhichStillWorks) {
     for (const bool press : {false, true}) {
@@ -126,7 +129,8 @@ TEST(AwayAccountTest, DurationInTheTwoLargestUnits) {
                  {400 * 86400.0, "1 year 35 days"},
                  {-5, "less than a minute"},
                  {NAN, "less than a minute"}};
-    for (const auto& c : cases) EXPECT_EQ(AwayAccount::duration_words(c.seconds), c.words) << c.seconds;
+    for (const auto& c : cases)
+        EXPECT_EQ(AwayAccount::duration_words(c.seconds), c.words) << c.seconds;
 }
 
 TEST(AwayAccountTest, SaysWhichGaugesAreLow) {

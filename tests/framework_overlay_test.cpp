@@ -108,7 +108,7 @@ TEST_F(OverlayTest, WrappingBreaksAtSpacesAndLineBreaksWithinTheWidth) {
     const int letter = overlay.text_width("a");
     const std::string e = "\u00e9", sun = "\u65e5", book = "\u672c";
     EXPECT_EQ(overlay.text_width(e), 8) << "an accented letter is a single cell of the second font";
-    EXPECT_EQ(overlay.text_width(sun), 2 * 8) << "a Han character is a double cell of the second font";
+    EXPECT_EQ(overlay.text_width(sun), 2 * 8) << "a Han character: two cells of the second font";
     struct Case {
         std::string line;
         int letters;

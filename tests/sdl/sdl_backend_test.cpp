@@ -326,7 +326,8 @@ TEST_F(SdlBackendTest, MSaysSoWhenThereIsNoSoundDevice) {
         if (n < 3) push_key(SDLK_m);
         return n < 3;
     });
-    EXPECT_EQ(logged.take(), "No sound device: running silently\nNo sound device\nNo sound device\n");
+    EXPECT_EQ(logged.take(),
+              "No sound device: running silently\nNo sound device\nNo sound device\n");
     EXPECT_EQ(fw::NoticeBoard::lines(), std::vector<std::string>{"No sound device"});
 }
 

@@ -150,7 +150,8 @@ void Overlay::draw(Image& picture, const std::vector<std::string>& lines,
         int pen = Margin + Padding;
         for (std::size_t i = 0; i < rows[r].size();) {
             const std::uint32_t code = raster::next_character(rows[r], i);
-            if (const Font::Glyph* g = glyph(code)) raster::glyph(picture, pen, top + metrics[r].ascent, *g, ink);
+            if (const Font::Glyph* g = glyph(code))
+                raster::glyph(picture, pen, top + metrics[r].ascent, *g, ink);
             pen += advance(code);
         }
         top += metrics[r].height;
