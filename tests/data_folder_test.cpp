@@ -11,7 +11,7 @@
 #include "savedata.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace data_folder_test {
 
 using Variables = std::map<std::string, std::string>;
 
@@ -83,4 +83,4 @@ TEST(DataFolderTest, RefusesAnUnknownBaseAndAFileInTheWay) {
     }
 }
 
-}  // namespace
+}  // namespace data_folder_test

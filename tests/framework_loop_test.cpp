@@ -4,7 +4,7 @@
 #include "savedata.h"
 #include "support/framework_fixture.h"
 
-namespace {
+namespace framework_loop_test {
 
 class LoopTest : public FrameworkTest {
   protected:
@@ -133,4 +133,4 @@ TEST_F(LoopTest, ScreenPngHoldsThePictureThroughThePalette) {
     EXPECT_GT(std::filesystem::file_size(path), 0u);
 }
 
-}  // namespace
+}  // namespace framework_loop_test

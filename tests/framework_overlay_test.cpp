@@ -9,7 +9,7 @@
 #include "savedata.h"
 #include "support/framework_fixture.h"
 
-namespace {
+namespace framework_overlay_test {
 
 constexpr fw::Color Black = 0x000000, Grey = 0x808080, White = 0xFFFFFF;
 
@@ -110,4 +110,4 @@ TEST_F(OverlayTest, WrappingBreaksAtSpacesWithinTheWidth) {
     }
 }
 
-}  // namespace
+}  // namespace framework_overlay_test
