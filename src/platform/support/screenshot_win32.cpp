@@ -11,12 +11,6 @@ namespace fw {
 const char Screenshot::PathSeparator = '\\';
 const char* const Screenshot::NoFolderReason = "no pictures folder to keep pictures in";
 
-namespace {
-std::runtime_error failure(const std::string& what, DWORD error) {
-    return std::runtime_error(what + ": " + windows_error_text(error));
-}
-}  // namespace
-
 std::tm Screenshot::local_time(std::time_t when) {
     std::tm local{};
     localtime_s(&local, &when);
@@ -30,7 +24,7 @@ bool Screenshot::write_new_file(const std::string& path, const std::vector<unsig
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) return false;
-        throw failure("cannot create " + path, error);
+        throw std::runtime_error("cannot create " + path + ": " + windows_error_text(error));
     }
     DWORD written = 0;
     const bool wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
@@ -39,7 +33,8 @@ bool Screenshot::write_new_file(const std::string& path, const std::vector<unsig
     const DWORD error = wrote ? ERROR_SUCCESS : GetLastError();
     if (!CloseHandle(file) || !wrote) {
         DeleteFileW(wide.c_str());
-        throw failure("cannot write " + path, wrote ? GetLastError() : error);
+        throw std::runtime_error("cannot write " + path + ": " +
+                                 windows_error_text(wrote ? GetLastError() : error));
     }
     return true;
 }
