@@ -1,4 +1,4 @@
-// The X11 side of the window icon, on the POSIX desktops that run X11 or XWayland.
+// The X11 side of the window icon, on Linux desktops that run X11 or XWayland.
 #include <optional>
 
 #include "platform/sdl/window_icon.h"
