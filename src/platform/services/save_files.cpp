@@ -35,6 +35,9 @@ std::string reason_for(int error, const std::string& path) {
     }
 }
 
+// Links from a link to another are followed this far, as the system itself does.
+constexpr int MaxLinkHops = 40;
+
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {
     throw StorageError(what + " " + path + ": " + std::strerror(error), reason_for(error, path));
 }
@@ -73,20 +76,27 @@ void clear_temporary(const std::string& path) {
     ::unlink(path.c_str());
 }
 
-// A main file that is a link to a regular file is written where the link points, so that the
-// link, and whatever syncs the folder it points into, keeps working.
-std::string write_target(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    if (!is_regular_file(path)) return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return path;
-    return resolved;
-}
-
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A main file that is a link is written where the link points, so that the link, and whatever
+// syncs the folder it points into, keeps working; so is a link whose target is missing (a synced
+// folder that has not brought the file back yet). A link to anything else is replaced.
+std::string write_target(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < MaxLinkHops; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? target : path;
+        if (!S_ISLNK(info.st_mode)) return S_ISREG(info.st_mode) ? target : path;
+        char link[PATH_MAX];
+        const ssize_t size = ::readlink(target.c_str(), link, sizeof link - 1);
+        if (size <= 0) return path;
+        const std::string points_to(link, static_cast<std::size_t>(size));
+        target = points_to.front() == '/' ? points_to : folder_of(target) + points_to;
+    }
+    return path;
 }
 
 }  // namespace
@@ -169,6 +179,12 @@ void replace(const std::string& main, const std::string& tmp, const std::string&
     write_new_file(twin, text);
     rename_file(twin, target);
     sync_folder(folder_of(target));
+}
+
+void put_twin_in_place(const std::string& main, const std::string& tmp, const std::string& text) {
+    if (write_target(main) != main) return replace(main, tmp, text);
+    rename_file(tmp, main);
+    sync_folder(folder_of(main));
 }
 
 void move_aside(const std::string& from, const std::string& to) {

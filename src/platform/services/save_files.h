@@ -21,6 +21,10 @@ std::string read_whole(const std::string& path);
 void write_new_file(const std::string& path, const std::string& text);
 // Writes the text through the temporary twin `tmp` and puts it in place of `main` in one step.
 void replace(const std::string& main, const std::string& tmp, const std::string& text);
+// Puts the twin, which holds `text`, in the main file's place in one step, so that a later
+// save's clearing of the twin removes nothing the next start needs. A main file that is a link
+// is written where it points instead, and the twin stays until that is done.
+void put_twin_in_place(const std::string& main, const std::string& tmp, const std::string& text);
 // Moves a file to a name nothing holds.
 void move_aside(const std::string& from, const std::string& to);
 // Makes what was written or moved into the folder survive a power loss.

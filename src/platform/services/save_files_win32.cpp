@@ -222,10 +222,13 @@ std::vector<std::string> folder_entries(const std::string& folder) {
     return names;
 }
 
-
 void replace(const std::string& main, const std::string& tmp, const std::string& text) {
     clear_temporary(tmp);
     write_new_file(tmp, text);
+    move_file(tmp, main, MOVEFILE_REPLACE_EXISTING);
+}
+
+void put_twin_in_place(const std::string& main, const std::string& tmp, const std::string&) {
     move_file(tmp, main, MOVEFILE_REPLACE_EXISTING);
 }
 
