@@ -3,10 +3,17 @@
 // save_files_win32.cpp on Windows. FileSaveStorage keeps the rules (which copy counts, what is
 // kept aside, how many); these keep the guarantees of each system's calls. Failures throw
 // StorageError with a reason a player can act on.
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace fw::save_files {
+
+// For tests: a seam asked before each file call of a save ("open", "write", "sync", "close",
+// "rename", "unlink") whether that call fails instead, as a full or failing disk would make it.
+enum class CallFault { None, DiskFull, IoError };
+void set_call_faults_for_tests(std::function<CallFault(const char* call)> faults);
+CallFault call_fault(const char* call);
 
 // A regular file, reached through a link or not.
 bool is_regular_file(const std::string& path);
