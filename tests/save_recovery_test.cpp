@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,7 @@ class InjectedFaults {
     ~InjectedFaults() { fw::save_files::set_call_faults_for_tests(nullptr); }
     int calls = 0;
     std::string faulted;
+    std::set<std::string> kinds;
 
   private:
     int nth_;
@@ -405,6 +407,7 @@ class InjectedFaults {
     fw::save_files::CallFault at(const char* call) {
         using fw::save_files::CallFault;
         ++calls;
+        kinds.insert(call);
         if (calls == nth_) faulted = call;
         if (calls == nth_ && fault_ == Fault::DiskFull) return CallFault::DiskFull;
         if (calls == nth_ && fault_ == Fault::IoError) return CallFault::IoError;
@@ -422,7 +425,8 @@ class SaveCallFaults : public testing::TestWithParam<FaultScenario> {
     void TearDown() override { fw::NoticeBoard::clear(); }
 
     // A start and the first press's save, with the faults armed from the start on.
-    int play(FileStore& store, int nth, Fault fault, std::string& faulted) {
+    int play(FileStore& store, int nth, Fault fault, std::string& faulted,
+             std::set<std::string>* kinds = nullptr) {
         const FaultScenario& scenario = GetParam();
         if (!scenario.main.empty()) store.put(Copy::Main, scenario.main);
         if (!scenario.twin.empty()) store.put(Copy::Twin, scenario.twin);
@@ -432,6 +436,7 @@ class SaveCallFaults : public testing::TestWithParam<FaultScenario> {
         savedata.set_elapsed_time(60.0);
         savedata.save();
         faulted = faults.faulted;
+        if (kinds) *kinds = faults.kinds;
         return faults.calls;
     }
 };
@@ -439,11 +444,14 @@ class SaveCallFaults : public testing::TestWithParam<FaultScenario> {
 TEST_P(SaveCallFaults, TheNextStartFindsTheCat) {
     const FaultScenario& scenario = GetParam();
     std::string none;
+    std::set<std::string> kinds;
     const int calls = [&] {
         FileStore clean;
-        return play(clean, 0, Fault::IoError, none);
+        return play(clean, 0, Fault::IoError, none, &kinds);
     }();
-    ASSERT_GE(calls, 8) << "every call of both saves is counted";
+    for (const char* kind : {"open", "write", "sync", "close", "rename"}) {
+        EXPECT_EQ(kinds.count(kind), 1u) << kind << " goes through the seam";
+    }
     int cases = 0;
     for (int nth = 1; nth <= calls; ++nth) {
         for (const Fault fault : {Fault::DiskFull, Fault::IoError, Fault::Kill}) {
