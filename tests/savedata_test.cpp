@@ -370,6 +370,7 @@ class SpyStorage : public fw::SaveStorage {
     std::optional<std::string> set_aside(Copy, const std::optional<std::string>&) override {
         return std::nullopt;
     }
+    void put_twin_in_place(const std::string&) override {}
 
   private:
     int& reads_;
