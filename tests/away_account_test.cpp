@@ -12,7 +12,7 @@
 #include "support/log_capture.h"
 #include "text_format.h"
 
-namespace {
+namespace away_account_test {
 
 using nlohmann::ordered_json;
 
@@ -152,4 +152,4 @@ TEST(AwayAccountTest, SaysWhichGaugesAreLow) {
                                         "The cat is tired and distracted."}));
 }
 
-}  // namespace
+}  // namespace away_account_test
