@@ -29,9 +29,9 @@ std::string skill_words(double gained) {
            (gained >= 1.0 ? text_format::fixed(gained, 1) : text_format::two_digits(gained));
 }
 
-std::string what_happened(const State::Tally& tally) {
+std::string what_happened(long long days, const State::Tally& tally) {
     std::vector<std::string> parts;
-    if (tally.days > 0) parts.push_back(counted(tally.days, "day", "days") + " passed");
+    if (days > 0) parts.push_back(counted(days, "day", "days") + " passed");
     if (tally.items_made > 0) parts.push_back(counted(tally.items_made, "item", "items") + " made");
     if (tally.items_sold > 0) {
         parts.push_back((tally.items_made > 0 ? std::to_string(tally.items_sold)
@@ -55,6 +55,13 @@ std::string how_it_is(const PublicParams& now) {
     if (now.health <= State::HealthLow) low.push_back("ill");
     if (now.concentration <= AwayAccount::LowConcentration) low.push_back("distracted");
     return low.empty() ? "" : "The cat is " + joined(low, " and ") + ".";
+}
+
+// As the clock's day count moved on: from the day of the last save to today's.
+long long days_passed(const World& world) {
+    const double day = static_cast<double>(World::one_day_time());
+    const double before = (world.real_elapsed_time - world.real_delta_time) * World::TimeScale;
+    return static_cast<long long>(world.elapsed_day() - std::floor(before / day));
 }
 
 }  // namespace
@@ -83,9 +90,10 @@ std::string AwayAccount::duration_words(double seconds) {
     return parts.empty() ? "less than a minute" : joined(parts, " ");
 }
 
-std::vector<std::string> AwayAccount::lines(double away_seconds, const State::Tally& tally,
-                                            const PublicParams& now) {
-    std::vector<std::string> out{"Away " + duration_words(away_seconds), what_happened(tally)};
+std::vector<std::string> AwayAccount::lines(double away_seconds, long long days,
+                                            const State::Tally& tally, const PublicParams& now) {
+    std::vector<std::string> out{"Away " + duration_words(away_seconds),
+                                 what_happened(days, tally)};
     if (std::string state = how_it_is(now); !state.empty()) out.push_back(state);
     return out;
 }
@@ -97,7 +105,8 @@ void AwayAccount::update(const World& world, const State& state, FurnitureKind p
         shown_ = false;
     }
     if (world.real_delta_time >= MinAwaySeconds) {
-        waiting_ = lines(world.real_delta_time, state.tally, state.public_params());
+        waiting_ = lines(world.real_delta_time, days_passed(world), state.tally,
+                         state.public_params());
     }
     if (waiting_.empty() || title_visible) return;
     fw::NoticeBoard::post_account(waiting_, ShowSeconds);

@@ -21,8 +21,9 @@ class AwayAccount {
     // the title card to go; the player's first press after that puts it away.
     void update(const World& world, const State& state, FurnitureKind pressed, bool title_visible);
 
-    static std::vector<std::string> lines(double away_seconds, const State::Tally& tally,
-                                          const PublicParams& now);
+    // `days`: how far the clock's day count moved on.
+    static std::vector<std::string> lines(double away_seconds, long long days,
+                                          const State::Tally& tally, const PublicParams& now);
     // "3 days 4 hours", "1 hour", "12 minutes": the two largest units.
     static std::string duration_words(double seconds);
 

@@ -50,14 +50,12 @@ void State::update(FurnitureKind action) {
         }
         const bool day_change = World::day_changed(t, StepLength);
         has_day_change = has_day_change || day_change;
-        tally.days += day_change;
         _update_single(StepLength, FurnitureKind::Empty, day_change);
         remaining -= StepLength;
         t += StepLength;
     }
     const bool day_change = World::day_changed(t, remaining);
     has_day_change = has_day_change || day_change;
-    tally.days += day_change;
     _keep_step_start_whole();
     _update_single(remaining, action, day_change);
     tally.skill_gained = curr_params.skl - skill_at_start;

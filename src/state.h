@@ -38,7 +38,6 @@ class State {
     // Counted as the latest update went, for the account of a catch-up after a start: the
     // player sees what the time away made of the cat. Nothing here feeds back into the rules.
     struct Tally {
-        int days = 0;  // steps that crossed the start of a game day
         int items_made = 0;
         int items_sold = 0;
         double money_earned = 0.0;

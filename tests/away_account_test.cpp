@@ -49,8 +49,8 @@ TEST_P(AwayAccountCases, FiguresMatchWhatTheCatchUpDid) {
     const int made = logged.count_starting("Creating item of quality ");
     const int sold =
         static_cast<int>(before.itm.size()) + made - static_cast<int>(after.itm.size());
-    const double t = app.state.elapsed_time, span = app.world.game_delta_time();
-    const int days = static_cast<int>(std::floor((t + span) / 54000) - std::floor(t / 54000));
+    // The save was made 100 s into the game, on day 0; the clock shows today's day.
+    const int days = static_cast<int>(app.world.elapsed_day());
 
     EXPECT_TRUE(fw::NoticeBoard::lines().empty()) << "not under the title card";
     game.run_until_tic(226);
@@ -141,15 +141,18 @@ TEST(AwayAccountTest, SaysWhichGaugesAreLow) {
     State::Tally tally;
     tally.items_sold = 1;
     tally.money_earned = 4.5;
-    EXPECT_EQ(AwayAccount::lines(3600, tally, PublicParams(params)),
+    EXPECT_EQ(AwayAccount::lines(3600, 0, tally, PublicParams(params)),
               (std::vector<std::string>{"Away 1 hour", "1 item sold for $4.50.",
                                         "The cat is very tired and ill."}));
     params.stm = 0.2;
     params.hlt = 1.0;
     params.cct = 0.1;
-    EXPECT_EQ(AwayAccount::lines(3600, State::Tally{}, PublicParams(params)),
-              (std::vector<std::string>{"Away 1 hour", "Nothing made or sold.",
+    EXPECT_EQ(AwayAccount::lines(3600, 1, State::Tally{}, PublicParams(params)),
+              (std::vector<std::string>{"Away 1 hour", "1 day passed.",
                                         "The cat is tired and distracted."}));
+    params.stm = params.cct = 0.5;
+    EXPECT_EQ(AwayAccount::lines(300, 0, State::Tally{}, PublicParams(params)),
+              (std::vector<std::string>{"Away 5 minutes", "Nothing made or sold."}));
 }
 
 }  // namespace away_account_test
