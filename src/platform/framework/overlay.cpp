@@ -45,7 +45,7 @@ const Font* Overlay::LazyFont::get() {
         font = Font::load(file);
     } catch (const std::exception& e) {
         failed = true;
-        log_line(std::string("Notices are drawn without a font: ") + e.what());
+        log_line(std::string("A font of the notices could not be read: ") + e.what());
         return nullptr;
     }
     return &*font;
