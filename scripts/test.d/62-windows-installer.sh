@@ -27,7 +27,8 @@ version=$(sed -n 's/.*Version = "\([^"]*\)".*/\1/p' src/world.h)
 make_work
 fail_logs="$work/*.log"
 export LC_ALL=C.UTF-8 USER="jörg猫"
-stop_wineserver() { wineserver -k 2>/dev/null || true; }
+# Ends this script's own Wine prefix alone, never one it did not boot.
+stop_wineserver() { [ "${WINEPREFIX:-}" != "$work/prefix" ] || wineserver -k 2>/dev/null || true; }
 trap 'stop_wineserver; clean_up' EXIT
 
 echo "an earlier version, built from this installer's script with one file more"
