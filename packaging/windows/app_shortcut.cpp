@@ -176,7 +176,7 @@ bool drop_link_info(const wchar_t* shortcut) {
     std::vector<unsigned char> bytes = read_file(shortcut);
     auto u16 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8; };
     auto u32 = [&](size_t at) { return u16(at) | static_cast<unsigned long>(u16(at + 2)) << 16; };
-    if (bytes.size() < header_size || !(u32(flags_at) & has_link_info)) return false;
+    if (bytes.size() < header_size + 2 || !(u32(flags_at) & has_link_info)) return false;
     size_t at = header_size;
     if (u32(flags_at) & has_id_list) at += 2 + u16(at);
     if (at + 4 > bytes.size() || u32(at) > bytes.size() - at) return false;
@@ -189,10 +189,10 @@ bool drop_link_info(const wchar_t* shortcut) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3 || FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
-    const bool made = SUCCEEDED(save_shortcut(argv[1], argv[2])) &&
-                      (identity_kept(argv[1]) || add_identity_block(argv[1])) &&
-                      (leads_to(argv[1], argv[2]) ||
-                       (drop_link_info(argv[1]) && leads_to(argv[1], argv[2])));
+    const bool made =
+        SUCCEEDED(save_shortcut(argv[1], argv[2])) &&
+        (identity_kept(argv[1]) || add_identity_block(argv[1])) &&
+        (leads_to(argv[1], argv[2]) || (drop_link_info(argv[1]) && leads_to(argv[1], argv[2])));
     CoUninitialize();
     return made ? 0 : 1;
 }
