@@ -4,8 +4,9 @@
 # when the silent installer runs, which closes that game (it ends as when its window is closed,
 # with status 0), replaces the program and drops the file the earlier version had and this one has
 # not; the Start-menu shortcut starts the game; a game that does not answer makes the silent
-# installer fail with a non-zero status and leave every file as it was; the silent uninstaller,
-# run while the game plays, closes it and takes everything away but the save.
+# installer fail with a non-zero status and leave every file as it was; the uninstaller asks the
+# player to close the running game and uninstalls on Retry once it is closed; the silent
+# uninstaller, run while the game plays, closes it and takes everything away but the save.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
@@ -87,6 +88,23 @@ game_ended() {
   pid=""
 }
 
+# dialogs <n>: whether the uninstaller shows n windows (its page, a message box over it).
+dialogs() {
+  [ "$(xdotool search --onlyvisible --name '^Fernwhistle Uninstall' 2>/dev/null | wc -l)" -eq "$1" ]
+}
+
+# press_until <window> <key> <command...>: presses the key in the window until the command
+# succeeds, within 20 s: a dialog may take a key before its page is ready for it.
+press_until() {
+  local window=$1 key=$2 deadline=$((SECONDS + 20))
+  shift 2
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    xdotool windowactivate --sync "$window" key --clearmodifiers "$key" 2>/dev/null || true
+    wait_for 1 "$@" && return
+  done
+}
+
 timeout 60 wine "$work/older.exe" /S || fail "the earlier version's installer ended with status $?"
 [ "$(entry_version)" = 0.99 ] || fail "the earlier version left no uninstall entry"
 [ -f "$installed/images/retired.png" ] || fail "the earlier version did not install its file"
@@ -124,7 +142,27 @@ xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 wait_for 20 gone "$pid" || fail "the game did not end when its window was closed"
 pid=""
 
+echo "the uninstaller, not silent, while the game runs: it asks to close the game"
+start_game asked "$installed/purrholm.exe"
+timeout 120 wine "$installed/Uninstall.exe" >"$work/uninstall-asked.log" 2>&1 &
+pids+=($!)
+page=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fernwhistle Uninstall' | head -n 1) ||
+  fail "the uninstaller showed no window"
+installed_state >"$work/before.log"
+press_until "$page" alt+u dialogs 2 || fail "no question when Uninstall was clicked"
+box=$(xdotool search --onlyvisible --name '^Fernwhistle Uninstall' | grep -vx "$page")
+installed_state | diff "$work/before.log" - >"$work/asked-diff.log" ||
+  fail "the uninstaller removed files before the game was closed"
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+game_ended asked
+press_until "$box" Return bash -c "[ ! -e '$installed/purrholm.exe' ]" ||
+  fail "Retry after the game was closed did not uninstall"
+press_until "$page" Return dialogs 0 || fail "the uninstaller's last page did not close"
+timeout 60 wineserver -w || fail "wineserver did not settle after the uninstaller"
+[ ! -e "$installed" ] || fail "the uninstaller left $(installed_files | head -n 3 | tr '\n' ' ')"
+
 echo "the silent uninstaller while the game runs"
+timeout 60 wine "$installer" /S || fail "installing again ended with status $?"
 start_game last "$installed/purrholm.exe"
 point_at "$window" 150 200 mousedown 1
 wait_for 20 has_text "$save" '"stt": 1,' || fail "the save does not show the synthesis"
@@ -139,4 +177,4 @@ timeout 60 wineserver -w || fail "wineserver did not settle after the uninstalle
 has_text "$save" '"stt": 1,' || fail "the uninstaller took the save"
 
 echo "== windows installer: over a running game ${install_seconds} s; upgrade drops a file," \
-  "shortcut in a non-ASCII profile, stuck game (status $status), uninstall while running: ok"
+  "shortcut in a non-ASCII profile, stuck game (status $status), uninstall asks, silent uninstall while running: ok"
