@@ -68,8 +68,10 @@ installed_state() { find "$installed" -mindepth 1 -printf '%P %s %T@\n' | sort; 
 # The DisplayVersion of the uninstall entry, as Wine writes it out once every program ended.
 entry_version() {
   timeout 60 wineserver -w
-  awk '/^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Fernwhistle\]/ { on = 1; next }
-       /^$/ { on = 0 } on && /^"DisplayVersion"=/' "$WINEPREFIX/user.reg" | cut -d'"' -f4
+  key='[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Fernwhistle]' awk '
+    index($0, ENVIRON["key"]) == 1 { on = 1; next }
+    /^$/ { on = 0 }
+    on && /^"DisplayVersion"=/' "$WINEPREFIX/user.reg" | cut -d'"' -f4
 }
 
 # start_game <name> <program>: the program in the background, its output in $work/<name>.log;
@@ -146,8 +148,8 @@ echo "the uninstaller, not silent, while the game runs: it asks to close the gam
 start_game asked "$installed/purrholm.exe"
 timeout 120 wine "$installed/Uninstall.exe" >"$work/uninstall-asked.log" 2>&1 &
 pids+=($!)
-page=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fernwhistle Uninstall' | head -n 1) ||
-  fail "the uninstaller showed no window"
+page=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fernwhistle Uninstall' |
+  head -n 1) || fail "the uninstaller showed no window"
 installed_state >"$work/before.log"
 press_until "$page" alt+u dialogs 2 || fail "no question when Uninstall was clicked"
 box=$(xdotool search --onlyvisible --name '^Fernwhistle Uninstall' | grep -vx "$page")
@@ -177,4 +179,5 @@ timeout 60 wineserver -w || fail "wineserver did not settle after the uninstalle
 has_text "$save" '"stt": 1,' || fail "the uninstaller took the save"
 
 echo "== windows installer: over a running game ${install_seconds} s; upgrade drops a file," \
-  "shortcut in a non-ASCII profile, stuck game (status $status), uninstall asks, silent uninstall while running: ok"
+  "shortcut in a non-ASCII profile, stuck game (status $status), uninstall asks," \
+  "silent uninstall while running: ok"
