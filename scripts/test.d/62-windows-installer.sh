@@ -43,6 +43,11 @@ sed -e "s|^!define INST_DIR .*|!define INST_DIR \"$older\"|" \
     -e 's|"DisplayVersion" "[^"]*"|"DisplayVersion" "0.99"|' \
     -e 's|^Section "Uninstall"$|&\n  Delete "$INSTDIR\\images\\retired.png"|' \
     "$cpack_dir/project.nsi" >"$work/older.nsi"
+for line in "!define INST_DIR \"$older\"" "OutFile \"$work/older.exe\"" \
+            '  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "0.99"' \
+            '  Delete "$INSTDIR\images\retired.png"'; do
+  grep -qxF "$line" "$work/older.nsi" || fail "the earlier version's script lacks the line: $line"
+done
 makensis -V2 "$work/older.nsi" >"$work/makensis.log" 2>&1 || fail "makensis could not build it"
 
 echo "first boot of a Wine prefix whose user is $USER"
