@@ -83,12 +83,14 @@ bool InstanceChannel::ask_to_show(const std::string& suffix, std::chrono::millis
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     HANDLE asked = nullptr;
     HANDLE shown = nullptr;
-    // The running copy makes "ask" a moment before "shown".
-    while (!(asked = OpenEventW(EVENT_MODIFY_STATE, FALSE, event_name(suffix, L"ask").c_str())) ||
-           !(shown = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE,
-                                event_name(suffix, L"shown").c_str()))) {
+    for (;;) {
+        asked = OpenEventW(EVENT_MODIFY_STATE, FALSE, event_name(suffix, L"ask").c_str());
+        shown = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE,
+                           event_name(suffix, L"shown").c_str());
+        if (asked && shown) break;
         if (asked) CloseHandle(asked);
-        asked = nullptr;
+        if (shown) CloseHandle(shown);
+        // The running copy makes "ask" a moment before "shown".
         if (time_left(deadline) < RetryInterval) return false;
         Sleep(static_cast<DWORD>(RetryInterval.count()));
     }
