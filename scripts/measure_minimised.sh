@@ -37,7 +37,7 @@ span() {
 
 make_work
 start_openbox "$work/openbox.log" || fail "openbox did not start"
-export XDG_DATA_HOME=$work/data HOME=$work/home SDL_AUDIODRIVER=dummy
+export XDG_DATA_HOME=$work/data HOME=$work/home
 mkdir -p "$HOME"
 # A game saved just now with the cat idling at its desk: the restore puts it there at once.
 seed_save $(($(date +%s) - 600)) 600 "" '{"stt": 0, "idt": 0.0}'

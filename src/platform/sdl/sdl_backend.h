@@ -51,7 +51,7 @@ class SdlBackend : public Backend {
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
 
     bool fullscreen() const;
-    // From now on, a copy started later on the same save that asks through the channel gets
+    // From now on, a copy of the same user started later, asking through the channel, gets
     // this window restored, raised and focused.
     void serve_show_requests(InstanceChannel* channel);
 
