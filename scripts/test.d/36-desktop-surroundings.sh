@@ -72,6 +72,24 @@ for kind in link dangling-link dev-null fifo folder socket mode-000 read-only-fo
 done
 
 echo "one copy per user, whatever the data folder allows"
+# second_copy <name>: starts another copy and, until it ends (20 s at most), counts the game
+# windows shown; sets $status and $most_windows.
+second_copy() {
+  local copy
+  status=0
+  most_windows=0
+  timeout 20 "$program" >"$work/$1.out" 2>"$work/$1.err" &
+  copy=$!
+  pids+=("$copy")
+  while :; do
+    most_windows=$(($(windows) > most_windows ? $(windows) : most_windows))
+    [ "$most_windows" -le 1 ] || break
+    gone "$copy" && break
+    sleep 0.05
+  done
+  kill "$copy" 2>/dev/null || true
+  wait "$copy" || status=$?
+}
 # case|what is done to the data folder before the first copy starts
 folder_cases=(
   "read-only|chmod 500 \$folder"
@@ -91,17 +109,16 @@ for entry in "${folder_cases[@]}"; do
   first=$pid
   for second in same-folder other-folder; do
     [ "$second" = same-folder ] || export XDG_DATA_HOME=$work/folder-$kind-other
-    status=0
-    timeout 20 "$program" >"$work/$kind-$second.out" 2>"$work/$kind-$second.err" || status=$?
+    second_copy "$kind-$second"
+    [ "$most_windows" -eq 1 ] || fail "$kind, $second: $most_windows game windows were shown"
     [ "$status" -eq 0 ] || fail "$kind, $second: the second copy ended with status $status, not 0"
     own_errors "$work/$kind-$second.err" | grep -q 'already running' ||
       fail "$kind, $second: the second copy did not say 'already running'"
-    [ "$(windows)" -eq 1 ] || fail "$kind, $second: $(windows) game windows are shown"
   done
   alive "$first" || fail "$kind: the first copy ended"
   stop_game "$first" "$kind, first copy"
   chmod -f 700 "$folder" || true
-  echo "== data folder $kind: a second copy on it and one on another folder left with status 0; one window"
+  echo "== data folder $kind: second copies on it and on another folder said 'already running', status 0, one window throughout"
 done
 
 echo "the data folder for each environment, started from a folder of its own"
