@@ -101,7 +101,7 @@ folder_cases=(
 for entry in "${folder_cases[@]}"; do
   IFS='|' read -r kind spoil <<<"$entry"
   export XDG_DATA_HOME=$work/folder-$kind
-  folder=$XDG_DATA_HOME/Tovrane/Purrholm
+  folder=$XDG_DATA_HOME/$save_subfolder
   mkdir -p "$folder"
   eval "$spoil"
   "$program" >"$work/$kind-first.out" 2>&1 &
