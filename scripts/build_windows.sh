@@ -74,6 +74,7 @@ build_sdl() {
   source=$(fetch_sdl_source)
   cmake -S "$source" -B "$dir/sdl2-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sdl_prefix" \
+    -DCMAKE_C_FLAGS="-ffile-prefix-map=$dir=." \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >"$dir/sdl2-build.log" 2>&1
   cmake --build "$dir/sdl2-build" -j 2 >>"$dir/sdl2-build.log" 2>&1
   cmake --install "$dir/sdl2-build" >>"$dir/sdl2-build.log" 2>&1
