@@ -11,6 +11,26 @@ endforeach()
 file(CHMOD ${folders} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
      GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The uninstaller's lists, which CPack makes in the file system's order: in the order of the
+# names instead (files and folders alike, as CPack lists them), the folders deepest first.
+if(CPACK_GENERATOR STREQUAL NSIS)
+  set(CPACK_NSIS_DELETE_FILES "")
+  set(installed_folders)
+  foreach(path ${staged})
+    file(RELATIVE_PATH name ${CPACK_TEMPORARY_DIRECTORY} ${path})
+    string(REPLACE "/" "\\" name ${name})
+    string(APPEND CPACK_NSIS_DELETE_FILES "  Delete \"$INSTDIR\\${name}\"\n")
+    if(IS_DIRECTORY ${path})
+      list(APPEND installed_folders ${name})
+    endif()
+  endforeach()
+  list(SORT installed_folders ORDER DESCENDING)
+  set(CPACK_NSIS_DELETE_DIRECTORIES "")
+  foreach(name ${installed_folders})
+    string(APPEND CPACK_NSIS_DELETE_DIRECTORIES "  RMDir \"$INSTDIR\\${name}\"\n")
+  endforeach()
+endif()
+
 # The installer also carries the shortcut maker, from the build folder: a copy dated so
 # goes in its place, and the build's own keeps its date (an older one would make it relink).
 if(CPACK_PURRHOLM_SHORTCUT_MAKER)
