@@ -31,17 +31,30 @@ if(CPACK_GENERATOR STREQUAL NSIS)
   endforeach()
 endif()
 
-# The installer also carries the shortcut maker, from the build folder: a copy dated so
-# goes in its place, and the build's own keeps its date (an older one would make it relink).
-if(CPACK_PURRHOLM_SHORTCUT_MAKER)
-  file(COPY ${CPACK_PURRHOLM_SHORTCUT_MAKER} DESTINATION ${CPACK_TOPLEVEL_DIRECTORY})
+# The installer also takes files from outside the staged folder and keeps their dates too:
+# the pictures beside its script (CPACK_MODULE_PATH), dated by the checkout, and the shortcut
+# maker, dated by the build. It takes copies of them dated so; the build's own shortcut maker
+# keeps its date (an older one would make it link again).
+set(dated)
+if(CPACK_GENERATOR STREQUAL NSIS)
+  set(copies ${CPACK_TOPLEVEL_DIRECTORY}/dated)
+  file(REMOVE_RECURSE ${copies})
+  set(module_paths)
+  foreach(folder ${CPACK_MODULE_PATH})
+    list(LENGTH module_paths index)
+    file(COPY ${folder}/ DESTINATION ${copies}/module-${index})
+    list(APPEND module_paths ${copies}/module-${index})
+  endforeach()
+  set(CPACK_MODULE_PATH ${module_paths})
+  file(COPY ${CPACK_PURRHOLM_SHORTCUT_MAKER} DESTINATION ${copies})
   get_filename_component(name ${CPACK_PURRHOLM_SHORTCUT_MAKER} NAME)
-  set(CPACK_PURRHOLM_SHORTCUT_MAKER ${CPACK_TOPLEVEL_DIRECTORY}/${name})
-  list(APPEND staged ${CPACK_PURRHOLM_SHORTCUT_MAKER})
+  set(CPACK_PURRHOLM_SHORTCUT_MAKER ${copies}/${name})
+  file(GLOB_RECURSE dated LIST_DIRECTORIES true "${copies}/*")
 endif()
 
-execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${CPACK_TEMPORARY_DIRECTORY} ${staged}
+execute_process(COMMAND touch -h -d @$ENV{SOURCE_DATE_EPOCH} ${CPACK_TEMPORARY_DIRECTORY}
+                        ${staged} ${dated}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "cannot date the staged files in ${CPACK_TEMPORARY_DIRECTORY}")
+  message(FATAL_ERROR "cannot date the files of the packages in ${CPACK_TOPLEVEL_DIRECTORY}")
 endif()

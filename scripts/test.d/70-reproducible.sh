@@ -24,13 +24,13 @@ scripts/build_windows.sh build-windows --target package >"$work/first-windows.lo
   fail "the first Windows build"
 scripts/build_web.sh build-web >"$work/first-web.log" 2>&1 || fail "the first browser build"
 
-# The second build's tree: the working tree's files, without .git, so that the date of the
-# packages comes as SOURCE_DATE_EPOCH, the commit's time, as a build from a source archive
-# takes it.
+# The second build's tree: the working tree's files, dated now as in a fresh checkout, and
+# without .git, so that the date of the packages comes as SOURCE_DATE_EPOCH, the commit's
+# time, as a build from a source archive takes it.
 copy=$work/elsewhere/at/another/depth/purrholm
 mkdir -p "$copy/build-windows"
 git ls-files -z --cached --others --exclude-standard |
-  tar --null -T - -cf - 2>/dev/null | tar -xf - -C "$copy"
+  tar --null -T - -cf - 2>/dev/null | tar -xmf - -C "$copy"
 cp -a build-windows/sdl2 "$copy/build-windows/sdl2"
 epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 
