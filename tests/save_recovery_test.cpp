@@ -6,9 +6,9 @@
 #endif
 
 #include <algorithm>
-#include <iostream>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -137,7 +137,9 @@ struct Pair {
 };
 
 // A case prints as its words, not as the bytes of the struct.
-void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.what; }
+void PrintTo(const Pair& pair, std::ostream* out) {
+    *out << pair.what;
+}
 
 const Pair Pairs[] = {
     {"both good: main wins", GoodMain, GoodTwin, 1000.5, {}, Nothing},
@@ -152,8 +154,12 @@ const Pair Pairs[] = {
     {"unusable main alone", Unusable, Absent, Now, {Unusable}, Unread},
     {"unreadable twin alone", Absent, Unreadable, Now, {Unreadable}, Unread},
     {"wrong-typed main, good twin", WrongTyped, GoodTwin, 3000.5, {WrongTyped}, PartlyRead},
-    {"unreadable main, wrong-typed twin", Unreadable, WrongTyped, 3000.5,
-     {Unreadable, WrongTyped}, PartlyRead},
+    {"unreadable main, wrong-typed twin",
+     Unreadable,
+     WrongTyped,
+     3000.5,
+     {Unreadable, WrongTyped},
+     PartlyRead},
     {"nothing stored", Absent, Absent, Now, {}, Nothing},
     {"empty object main", "{}", Absent, Now, {}, Nothing},
     {"empty object main, good twin", "{}", GoodTwin, 2000.5, {}, Nothing},
@@ -268,7 +274,8 @@ TEST_P(KeptCopies, TheCopyJustKeptIsNeverTheOneRemoved) {
         auto store = make_store(GetParam());
         for (int i = 0; i < 5; ++i) {
             const auto seconds = static_cast<long long>(c.named_from) + i;
-            store->put_named("savedata_0.corrupt-" + std::to_string(seconds), "old " + std::to_string(i));
+            store->put_named("savedata_0.corrupt-" + std::to_string(seconds),
+                             "old " + std::to_string(i));
         }
         clock.set(c.now);
         store->put(Copy::Main, "damaged now");
@@ -379,7 +386,9 @@ const FaultScenario FaultScenarios[] = {
     {"NewGame", "the first save of a new game", Absent, Absent, Now},
 };
 
-void PrintTo(const FaultScenario& scenario, std::ostream* out) { *out << scenario.what; }
+void PrintTo(const FaultScenario& scenario, std::ostream* out) {
+    *out << scenario.what;
+}
 
 std::string scenario_name(const testing::TestParamInfo<FaultScenario>& info) {
     return info.param.name;
@@ -481,7 +490,8 @@ TEST_P(SaveCallFaults, TheNextStartFindsTheCat) {
             logged.clear();
         }
     }
-    std::cout << scenario.what << ": " << cases << " of " << cases << " fault cases gave the cat back\n";
+    std::cout << scenario.what << ": " << cases << " of " << cases
+              << " fault cases gave the cat back\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(FileStore, SaveCallFaults, testing::ValuesIn(FaultScenarios),
