@@ -10,7 +10,7 @@
 #include "support/log_capture.h"
 #include "support/printers.h"
 
-namespace {
+namespace item_pile_test {
 
 class ItemPileTest : public ::testing::Test {
 protected:
@@ -120,4 +120,4 @@ TEST_F(ItemPileTest, FootAtTheCatsFootIsBehindAndMovesAheadAsTheCatPasses) {
     }
 }
 
-}  // namespace
+}  // namespace item_pile_test

@@ -8,7 +8,7 @@
 #include "support/printers.h"
 #include "text_format.h"
 
-namespace {
+namespace params_test {
 
 using nlohmann::ordered_json;
 
@@ -263,4 +263,4 @@ TEST(PublicParams, SnapshotsTheSixValues) {
     EXPECT_EQ(snapshot.skill, 7);
 }
 
-}  // namespace
+}  // namespace params_test

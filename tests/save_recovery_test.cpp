@@ -23,7 +23,7 @@
 #include "support/memory_store.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace save_recovery_test {
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -562,4 +562,4 @@ TEST_F(BrowserSaveTest, FullStorageStillSavesWhenTheOldCopyCannotBeKept) {
               "storage for this page is full\n");
 }
 
-}  // namespace
+}  // namespace save_recovery_test

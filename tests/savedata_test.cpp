@@ -14,7 +14,7 @@
 #include "support/memory_store.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace savedata_test {
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -529,4 +529,4 @@ TEST_F(BrowserSavedataTest, UnreadableMainKeyIsKept) {
     EXPECT_EQ(ordered_json::parse(store->items["purrholm_savedata_0"])["start_time"], Now);
 }
 
-}  // namespace
+}  // namespace savedata_test
