@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/services/notice_board.h"
+#include "params.h"
 #include "platform/services/save_files.h"
 #include "savedata.h"
 #include "support/fake_clock.h"
@@ -232,6 +233,42 @@ INSTANTIATE_TEST_SUITE_P(BothStores, SaveRecovery,
                          testing::Combine(testing::Values("file", "browser"),
                                           testing::ValuesIn(Pairs)),
                          pair_name);
+
+// ---- what a newer version stored
+
+class NewerVersion : public testing::TestWithParam<std::string> {
+  protected:
+    FakeClock clock{Now};
+    LogCapture logged;
+};
+
+// A restore and a press, as the shell makes them: members of state_params this version does
+// not know and an item's further elements go back out unchanged, after the known ones.
+TEST_P(NewerVersion, ItsMembersAndItemFieldsSurviveAPress) {
+    auto store = make_store(GetParam());
+    store->put(Copy::Main, R"({"start_time": 1000.5, "elapsed_time": 7.0, "state_params": )"
+                           R"({"stt": 0, "mood": {"a": [1, 2]}, "itm": [[1, 0.5, "blue", 3]], )"
+                           R"("zz": null}, "top": "kept"})");
+    Savedata savedata(store->storage());
+    ASSERT_EQ(savedata.start_time(), 1000.5);
+    Params params;
+    EXPECT_TRUE(params.load(savedata.state_params()));
+    savedata.set_state_params(params.dict());
+    savedata.save();
+    const auto stored = ordered_json::parse(*store->stored(Copy::Main));
+    const ordered_json& written = stored["state_params"];
+    EXPECT_EQ(written["itm"], ordered_json::parse(R"([[1, 0.5, "blue", 3]])"));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : written.items()) keys.push_back(key);
+    const std::vector<std::string> last(keys.end() - 3, keys.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"itm", "mood", "zz"}));
+    EXPECT_EQ(written["mood"], ordered_json::parse(R"({"a": [1, 2]})"));
+    EXPECT_TRUE(written["zz"].is_null());
+    EXPECT_EQ(stored["top"], "kept");
+    EXPECT_EQ(store->kept_names(), std::vector<std::string>{}) << "nothing was partly read";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, NewerVersion, testing::Values("file", "browser"));
 
 // ---- kept copies do not pile up
 
