@@ -111,8 +111,12 @@ Savedata::StoredCopy Savedata::read_copy(Copy copy) {
         stored.text = storage_->read(copy);
         stored.present = stored.text.has_value();
         if (stored.text) stored.document = parse_document(*stored.text);
-        // An empty object is an empty document, nothing damaged: nothing to keep or report.
-        if (stored.document && stored.document->empty()) stored.present = false;
+        // An empty object is an empty document, nothing damaged: nothing to keep or report. The
+        // parser ends a text at a NUL byte, so one with more behind it is kept as it is.
+        if (stored.document && stored.document->empty() &&
+            stored.text->find('\0') == std::string::npos) {
+            stored.present = false;
+        }
     } catch (const fw::StorageUnreachable&) {
         throw;
     } catch (const fw::StorageMissing&) {
