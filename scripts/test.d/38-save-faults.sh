@@ -54,8 +54,10 @@ trace() {
   else
     strace -qq "${args[@]}" "$@" >"$work/$name.log" 2>&1 &
     tracer=$!
-    wait_for 10 pgrep -P "$tracer" >/dev/null || fail "strace started no game"
-    pid=$(pgrep -P "$tracer")
+    # A game killed at one of its first calls may be gone before it is seen.
+    wait_for 10 bash -c "pgrep -P $tracer || grep -q '+++ killed' '$work/strace.log'" \
+      >/dev/null 2>&1 || fail "strace started no game"
+    pid=$(pgrep -P "$tracer" || true)
   fi
 }
 
