@@ -164,14 +164,14 @@ void Savedata::restore_from_twin() {
 void Savedata::put_twin_in_place() {
     try {
         storage_->put_twin_in_place(*twin_to_put_in_place_);
-        twin_put_in_place();
+        note_twin_in_place();
     } catch (const std::exception& e) {
         fw::log_line(std::string("Exception ") + e.what());
     }
 }
 
 // The main copy now holds what the twin held, and the twin is gone.
-void Savedata::twin_put_in_place() {
+void Savedata::note_twin_in_place() {
     twin_to_put_in_place_.reset();
     main_ = twin_;
     twin_ = StoredCopy{};
@@ -201,7 +201,7 @@ void Savedata::save() {
         const std::string text = text_format::json_text(data_);
         if (twin_to_put_in_place_) {
             storage_->put_twin_in_place(*twin_to_put_in_place_);
-            twin_put_in_place();
+            note_twin_in_place();
         }
         set_aside_kept_copies();
         storage_->write(text);
