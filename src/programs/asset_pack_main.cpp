@@ -1,51 +1,50 @@
-// A step of the browser build: starts the game once without a window, as the browser will
-// start it, and writes every picture, colour list and font it loaded into the asset pack that
-// the browser build ships beside the images and fonts (see asset_pack.h).
-//   asset_pack <output file>     (run in the folder that holds images/ and fonts/)
+// A build step of every build: decodes the given image and font files as a start would and
+// writes the asset pack that ships beside them (see asset_pack.h).
+//   purrholm_asset_pack <output file> <file>...   (paths as the game opens them: images/...)
 #include <fstream>
 #include <iostream>
-#include <memory>
 
-#include "game.h"
+#include "platform/framework/asset_file.h"
 #include "platform/framework/asset_pack.h"
-#include "platform/framework/framework.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/support/png_writer.h"
-#include "sprite.h"
+#include "platform/framework/bdf_reader.h"
+#include "platform/framework/png_reader.h"
 
 namespace {
 
-// The game keeps a new save on start; this run must leave none anywhere.
-class NoStore : public fw::KeyValueStore {
-public:
-    std::optional<std::string> get_item(const std::string&) override { return std::nullopt; }
-    void set_item(const std::string&, const std::string&) override {}
-    void remove_item(const std::string&) override {}
-    std::vector<std::string> keys() override { return {}; }
-};
+constexpr std::size_t MaxAssetFileSize = std::size_t{64} << 20;
 
-// stb's best: the pack is made once per build and fetched by every player.
-constexpr int PackQuality = 9;
+bool ends_with(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+void pack_file(fw::AssetPack& pack, const std::string& path) {
+    const std::string bytes = fw::read_asset_file(path, "asset", MaxAssetFileSize);
+    if (ends_with(path, ".bdf")) {
+        pack.add(bytes, fw::BdfReader::read(bytes, path));
+    } else if (ends_with(path, ".png")) {
+        fw::PackedPicture picture(fw::decode_png(path, bytes));
+        if (picture.whole()) {
+            pack.add(bytes, std::move(picture));
+        } else {
+            std::cerr << "asset_pack: " << path << " has more colours than a pack entry holds; "
+                      << "the game decodes it at every start" << std::endl;
+        }
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: asset_pack <output file>" << std::endl;
+    if (argc < 2) {
+        std::cerr << "usage: purrholm_asset_pack <output file> <file>..." << std::endl;
         return 2;
     }
     try {
-        auto backend = std::make_unique<fw::HeadlessBackend>();
-        backend->set_key_value_store(std::make_unique<NoStore>());
-        fw::set_backend(std::move(backend));
-        fw::AssetPack& pack = fw::AssetPack::active();
-        pack.start_recording();
-        register_sprites();
-        { App app(App::NoLoop{}); }
-        const std::string body = pack.encode();
-        const auto packed = fw::PngWriter::zlib({body.begin(), body.end()}, PackQuality);
+        fw::AssetPack pack;
+        for (int i = 2; i < argc; ++i) pack_file(pack, argv[i]);
+        const std::string bytes = pack.encode();
         std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             std::cerr << "asset_pack: cannot write " << argv[1] << std::endl;

@@ -12,15 +12,8 @@ constexpr std::size_t MaxFontFileSize = std::size_t{32} << 20;
 
 Font Font::load(const std::string& bdf_path) {
     const std::string text = read_asset_file(bdf_path, "BDF font", MaxFontFileSize);
-    AssetPack& pack = AssetPack::active();
-    if (!pack.in_use()) return parse(text, bdf_path);
-    const std::uint64_t file = AssetPack::hash(text);
-    BdfFont bdf;
-    if (!pack.find_font(bdf_path, file, bdf)) {
-        bdf = BdfReader::read(text, bdf_path);
-        pack.keep_font(bdf_path, file, bdf);
-    }
-    return from_bdf(std::move(bdf));
+    if (const BdfFont* packed = AssetPack::active().font(bdf_path, text)) return from_bdf(BdfFont(*packed));
+    return parse(text, bdf_path);
 }
 
 Font Font::parse(const std::string& bdf_text, const std::string& name) {
