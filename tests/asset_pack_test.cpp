@@ -88,11 +88,11 @@ TEST_P(ShippedPackTest, HoldsExactlyWhatTheFileDecodesTo) {
     ASSERT_TRUE(pack.open(PURRHOLM_SHIPPED_ASSET_PACK, problem)) << problem;
     const std::string bytes = file_bytes(path);
     if (path.rfind("images/", 0) == 0) {
-        const fw::PackedPicture* packed = pack.picture(path, bytes);
+        const fw::PackedPicture* packed = pack.picture(path);
         ASSERT_NE(packed, nullptr) << "the shipped pack lacks " << path;
         EXPECT_EQ(first_difference(packed->rgba(), fw::decode_png(path, bytes)), "");
     } else {
-        const fw::BdfFont* packed = pack.font(path, bytes);
+        const fw::BdfFont* packed = pack.font(path);
         ASSERT_NE(packed, nullptr) << "the shipped pack lacks " << path;
         EXPECT_EQ(first_difference(*packed, fw::BdfReader::read(bytes, path)), "");
     }
@@ -112,9 +112,8 @@ TEST(ShippedPack, HoldsEveryAssetTheGameShips) {
     std::string problem;
     ASSERT_TRUE(pack.open(PURRHOLM_SHIPPED_ASSET_PACK, problem)) << problem;
     for (const std::string& path : shipped_assets()) {
-        const std::string bytes = file_bytes(path);
-        const bool held = path.rfind("images/", 0) == 0 ? pack.picture(path, bytes) != nullptr
-                                                        : pack.font(path, bytes) != nullptr;
+        const bool held = path.rfind("images/", 0) == 0 ? pack.picture(path) != nullptr
+                                                        : pack.font(path) != nullptr;
         EXPECT_TRUE(held) << path;
     }
     EXPECT_EQ(shipped_assets().size(), 18u) << "15 pictures and 3 fonts";
@@ -141,7 +140,7 @@ StartPictures run_start() {
     game.start();
     shown.palette = fw::palette();
     shown.misses = AssetPack::active().misses();
-    shown.from_pack = AssetPack::active().picture("images/title.png", file_bytes("images/title.png")) != nullptr;
+    shown.from_pack = AssetPack::active().picture("images/title.png") != nullptr;
     game.frame();
     shown.title = screen_rgb();
     game.frames(239);
@@ -269,7 +268,7 @@ TEST_F(AssetPackTest, ADamagedPackIsRefusedWhole) {
     ASSERT_TRUE(pack.decode(whole));
     for (std::size_t size = 0; size < whole.size(); ++size) {
         ASSERT_FALSE(pack.decode(whole.substr(0, size))) << "cut at " << size;
-        ASSERT_EQ(pack.picture(png, file_bytes(png)), nullptr) << "cut at " << size;
+        ASSERT_EQ(pack.picture(png), nullptr) << "cut at " << size;
     }
     std::string other_version = whole;
     other_version[8] = 3;
@@ -282,7 +281,7 @@ TEST_F(AssetPackTest, ADamagedPackIsRefusedWhole) {
     short_width[width_at] = 47;
     for (const std::string& damaged : {other_version, whole + '\0', wrong_magic, short_width}) {
         EXPECT_FALSE(pack.decode(damaged));
-        EXPECT_EQ(pack.picture(png, file_bytes(png)), nullptr);
+        EXPECT_EQ(pack.picture(png), nullptr);
         EXPECT_EQ(pack.misses(), 0) << "an empty pack is not asked";
     }
 }

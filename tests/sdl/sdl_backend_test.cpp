@@ -142,10 +142,8 @@ class SdlBackendTest : public FrameworkTest {
         SDL_PushEvent(&event);
     }
 
-    // A gamepad plugged in, known to the system (SDL's joystick subsystem) whether or not the
-    // game has started looking for gamepads yet.
+    // A gamepad plugged in, whether or not the game has started looking for gamepads yet.
     SDL_Joystick* plug_in_gamepad() {
-        EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
         pad_index_ =
             SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                       SDL_CONTROLLER_BUTTON_MAX, 0);

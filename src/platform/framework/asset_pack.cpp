@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/framework/asset_file.h"
 #include "platform/services/fnv1a.h"
 #include "platform/services/log.h"
 #include "platform/services/whole_file.h"
@@ -198,6 +199,8 @@ AssetPack::Key AssetPack::key(const std::string& file_bytes) {
 void AssetPack::clear() {
     pictures_.clear();
     fonts_.clear();
+    pictures_read_.clear();
+    fonts_read_.clear();
     misses_ = 0;
 }
 
@@ -256,22 +259,26 @@ void AssetPack::add(const std::string& file_bytes, BdfFont font) {
 }
 
 template <class Entry>
-const Entry* AssetPack::find(const std::map<Key, Entry>& entries, const std::string& path,
-                             const std::string& file_bytes) {
+const Entry* AssetPack::find(const std::map<Key, Entry>& entries, std::map<std::string, const Entry*>& read,
+                             const std::string& path, const std::string& kind, std::size_t max_size) {
     if (pictures_.empty() && fonts_.empty()) return nullptr;
-    const auto kept = entries.find(key(file_bytes));
-    if (kept != entries.end()) return &kept->second;
-    ++misses_;
-    log_line("asset pack: " + path + " is not in it, decoding the file");
-    return nullptr;
+    const auto known = read.find(path);
+    if (known != read.end()) return known->second;
+    const auto kept = entries.find(key(read_asset_file(path, kind, max_size)));
+    const Entry* entry = kept == entries.end() ? nullptr : &kept->second;
+    if (!entry) {
+        ++misses_;
+        log_line("asset pack: " + path + " is not in it, decoding the file");
+    }
+    return read[path] = entry;
 }
 
-const PackedPicture* AssetPack::picture(const std::string& path, const std::string& file_bytes) {
-    return find(pictures_, path, file_bytes);
+const PackedPicture* AssetPack::picture(const std::string& path) {
+    return find(pictures_, pictures_read_, path, "PNG", MaxPngFileSize);
 }
 
-const BdfFont* AssetPack::font(const std::string& path, const std::string& file_bytes) {
-    return find(fonts_, path, file_bytes);
+const BdfFont* AssetPack::font(const std::string& path) {
+    return find(fonts_, fonts_read_, path, "BDF font", BdfReader::MaxFileSize);
 }
 
 }  // namespace fw

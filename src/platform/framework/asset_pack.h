@@ -57,11 +57,12 @@ public:
     void add(const std::string& file_bytes, PackedPicture picture);
     void add(const std::string& file_bytes, BdfFont font);
 
-    // What the pack holds for exactly these bytes, or null. A miss of a filled pack logs one
-    // line naming `path`. Entries stay until the pack is cleared (fw::run does, once
-    // everything is loaded), since several parts may load one file.
-    const PackedPicture* picture(const std::string& path, const std::string& file_bytes);
-    const BdfFont* font(const std::string& path, const std::string& file_bytes);
+    // What the pack holds for the file at `path` as it is now, or null; an empty pack reads
+    // nothing. The file is read once per start: several parts load one file, and under Wine
+    // every read costs. A miss logs one line. Entries stay until the pack is cleared (fw::run
+    // does, once everything is loaded). Throws AssetError when the file cannot be read.
+    const PackedPicture* picture(const std::string& path);
+    const BdfFont* font(const std::string& path);
 
     // Files asked for and not found, since the pack was filled.
     int misses() const { return misses_; }
@@ -71,11 +72,14 @@ private:
     using Key = std::pair<std::uint64_t, std::uint64_t>;  // hash and size of the file's bytes
     static Key key(const std::string& file_bytes);
     template <class Entry>
-    const Entry* find(const std::map<Key, Entry>& entries, const std::string& path,
-                      const std::string& file_bytes);
+    const Entry* find(const std::map<Key, Entry>& entries, std::map<std::string, const Entry*>& read,
+                      const std::string& path, const std::string& kind, std::size_t max_size);
 
     std::map<Key, PackedPicture> pictures_;
     std::map<Key, BdfFont> fonts_;
+    // The entry found for each file read so far, or null for a miss.
+    std::map<std::string, const PackedPicture*> pictures_read_;
+    std::map<std::string, const BdfFont*> fonts_read_;
     int misses_ = 0;
 };
 

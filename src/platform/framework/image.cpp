@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "platform/framework/asset_file.h"
 #include "platform/framework/asset_pack.h"
 #include "platform/framework/color_matcher.h"
 #include "platform/framework/png_reader.h"
@@ -45,14 +44,13 @@ Image::Image(int width, int height) : width_(width), height_(height) {
 
 void Image::load(int x, int y, const std::string& png_path) {
     changing();
-    const std::string file = read_asset_file(png_path, "PNG", MaxPngFileSize);
     int width = 0, height = 0;
     std::vector<Index> pixels;
-    if (const PackedPicture* packed = AssetPack::active().picture(png_path, file)) {
+    if (const PackedPicture* packed = AssetPack::active().picture(png_path)) {
         width = packed->width, height = packed->height;
         pixels = matched(*packed, palette());
     } else {
-        const RgbaPicture picture = take_png_rgba(png_path, file);
+        const RgbaPicture picture = take_png_rgba(png_path);
         width = picture.width, height = picture.height;
         pixels = matched(picture, palette());
     }

@@ -68,10 +68,10 @@ RgbaPicture decode_png(const std::string& path, const std::string& file) {
     return picture;
 }
 
-RgbaPicture take_png_rgba(const std::string& path, const std::string& file) {
+RgbaPicture take_png_rgba(const std::string& path) {
     auto& pictures = scanned_pictures();
     const auto found = pictures.find(path);
-    if (found == pictures.end()) return decode_png(path, file);
+    if (found == pictures.end()) return read_png_rgba(path);
     RgbaPicture picture = std::move(found->second);
     pictures.erase(found);
     return picture;
@@ -103,12 +103,11 @@ std::vector<std::uint32_t> scan_distinct(const RgbaPicture& picture, std::size_t
 
 std::optional<std::vector<std::uint32_t>> distinct_rgba(const std::string& path,
                                                         std::size_t limit) {
-    const std::string file = read_asset_file(path, "PNG", MaxPngFileSize);
     std::vector<std::uint32_t> values;
-    if (const PackedPicture* packed = AssetPack::active().picture(path, file)) {
+    if (const PackedPicture* packed = AssetPack::active().picture(path)) {
         values = packed->colors;
     } else {
-        values = scan_distinct(scanned_pictures()[path] = decode_png(path, file), limit);
+        values = scan_distinct(scanned_pictures()[path] = read_png_rgba(path), limit);
     }
     if (values.size() > limit) return std::nullopt;
     return values;

@@ -36,9 +36,9 @@ RgbaPicture read_png_rgba(const std::string& path);
 // The same for the file's bytes, already read; `path` names it in the error.
 RgbaPicture decode_png(const std::string& path, const std::string& file);
 
-// Like decode_png, but hands over a picture that distinct_rgba already decoded, if any.
+// Like read_png_rgba, but hands over a picture that distinct_rgba already decoded, if any.
 // Start-up scans the palette images and then loads the same files, so each is decoded once.
-RgbaPicture take_png_rgba(const std::string& path, const std::string& file);
+RgbaPicture take_png_rgba(const std::string& path);
 void forget_scanned_pngs();
 
 // The distinct 0xRRGGBBAA values of the file in order of first appearance, or nothing when

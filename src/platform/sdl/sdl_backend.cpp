@@ -263,10 +263,12 @@ bool SdlBackend::is_open_controller(SDL_JoystickID id) const {
 }
 
 // After the first frame, not in SDL_Init: looking for gamepads takes a fair part of a start
-// (under Wine about 40 ms), and no frame before the first has been seen could use one. A pad
-// plugged in already is opened here, so it plays from the second frame on.
+// (under Wine about 40 ms), and no frame before the first could use one. The events are pumped
+// first, since Wine puts a presented picture on the screen only when the program next asks for
+// its messages. A pad plugged in already is opened here, so it plays from the second frame on.
 void SdlBackend::start_controllers() {
     controllers_started_ = true;
+    SDL_PumpEvents();
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) open_first_controller();
 }
 

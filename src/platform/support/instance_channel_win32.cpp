@@ -6,9 +6,11 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "platform/services/fnv1a.h"
 #include "platform/services/wide_path.h"
 #include "platform/support/instance_channel.h"
 
@@ -37,11 +39,10 @@ std::wstring pipe_name(const std::string& folder) {
     while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
     std::replace(path.begin(), path.end(), L'/', L'\\');
     CharUpperBuffW(path.data(), static_cast<DWORD>(path.size()));
-    // 64-bit FNV-1a over the UTF-16 units: a pipe name has no room for a whole path.
-    unsigned long long hash = 14695981039346656037ull;
-    for (const wchar_t unit : path) {
-        hash = (hash ^ static_cast<unsigned short>(unit)) * 1099511628211ull;
-    }
+    // A hash of the UTF-16 units: a pipe name has no room for a whole path.
+    Fnv1a fnv;
+    for (const wchar_t unit : path) fnv.add(static_cast<unsigned short>(unit));
+    const std::uint64_t hash = fnv.value();
     std::wstring name = L"\\\\.\\pipe\\purrholm-";
     for (int shift = 60; shift >= 0; shift -= 4) {
         name += L"0123456789abcdef"[(hash >> shift) & 0xf];
