@@ -17,7 +17,7 @@
 #include "support/game_harness.h"
 #include "support/log_capture.h"
 
-namespace {
+namespace asset_pack_test {
 
 namespace fs = std::filesystem;
 using fw::AssetPack;
@@ -307,4 +307,4 @@ TEST_F(AssetPackTest, APackFileIsReadWholeOrNotAtAll) {
     }
 }
 
-}  // namespace
+}  // namespace asset_pack_test

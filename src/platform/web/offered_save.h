@@ -21,6 +21,8 @@ class OfferedSave : public SaveStorage {
     // Nor keeps it aside: a refused file simply stays where the player has it.
     std::optional<std::string> set_aside(Copy copy,
                                          const std::optional<std::string>& text) override;
+    // It has no twin to restore, so none to move.
+    void put_twin_in_place(const std::string&) override {}
 
   private:
     std::string text_;
