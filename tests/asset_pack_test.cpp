@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <sstream>
 #include <vector>
 
@@ -37,6 +38,15 @@ std::vector<std::string> shipped_assets() {
     }
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+// The picture as a start expands it, each pixel given back its colour.
+fw::RgbaPicture rgba_of(const fw::PackedPicture& packed) {
+    std::vector<fw::Index> place(packed.colors.size());
+    std::iota(place.begin(), place.end(), fw::Index{0});
+    fw::RgbaPicture picture{packed.width, packed.height, {}};
+    for (const fw::Index i : packed.expand(place)) picture.pixels.push_back(packed.colors[i]);
+    return picture;
 }
 
 // Where two pictures first differ, or "" when they are the same.
@@ -90,7 +100,7 @@ TEST_P(ShippedPackTest, HoldsExactlyWhatTheFileDecodesTo) {
     if (path.rfind("images/", 0) == 0) {
         const fw::PackedPicture* packed = pack.picture(path);
         ASSERT_NE(packed, nullptr) << "the shipped pack lacks " << path;
-        EXPECT_EQ(first_difference(packed->rgba(), fw::decode_png(path, bytes)), "");
+        EXPECT_EQ(first_difference(rgba_of(*packed), fw::decode_png(path, bytes)), "");
     } else {
         const fw::BdfFont* packed = pack.font(path);
         ASSERT_NE(packed, nullptr) << "the shipped pack lacks " << path;

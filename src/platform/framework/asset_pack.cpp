@@ -166,15 +166,6 @@ std::vector<Index> PackedPicture::expand(const std::vector<Index>& index_of_colo
     return out;
 }
 
-RgbaPicture PackedPicture::rgba() const {
-    RgbaPicture picture{width, height, {}};
-    for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
-        picture.pixels.insert(picture.pixels.end(), static_cast<unsigned char>(runs[i + 1]) + 1u,
-                              colors[static_cast<unsigned char>(runs[i])]);
-    }
-    return picture;
-}
-
 bool PackedPicture::whole() const {
     std::size_t covered = 0;
     for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {

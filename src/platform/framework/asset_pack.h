@@ -33,7 +33,6 @@ struct PackedPicture {
 
     // The picture with each colour replaced by the index given for it, place by place.
     std::vector<Index> expand(const std::vector<Index>& index_of_color) const;
-    RgbaPicture rgba() const;
     bool whole() const;  // the runs cover the picture exactly and name only its colours
 
     int width = 0, height = 0;
