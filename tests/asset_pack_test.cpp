@@ -14,6 +14,7 @@
 #include "platform/framework/asset_pack.h"
 #include "platform/framework/bdf_reader.h"
 #include "platform/framework/png_reader.h"
+#include "platform/support/png_writer.h"
 #include "support/framework_fixture.h"
 #include "support/game_harness.h"
 #include "support/log_capture.h"
@@ -298,7 +299,10 @@ TEST_F(AssetPackTest, ADamagedPackIsRefusedWhole) {
 
 TEST_F(AssetPackTest, APackFileIsReadWholeOrNotAtAll) {
     const std::string good = scratch() + "/assets.pack";
-    std::ofstream(good, std::ios::binary) << pack_of_files();
+    const std::string body = pack_of_files();
+    const auto packed = fw::PngWriter::zlib({body.begin(), body.end()});
+    std::ofstream(good, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()),
+                                                static_cast<std::streamsize>(packed.size()));
     std::string problem;
     ASSERT_TRUE(AssetPack::active().open(good, problem)) << problem;
     loaded(png);
@@ -307,9 +311,13 @@ TEST_F(AssetPackTest, APackFileIsReadWholeOrNotAtAll) {
     std::string why;
     EXPECT_TRUE(AssetPack::active().open(scratch() + "/missing.pack", why)) << "no pack: the files are decoded";
     EXPECT_EQ(why, "");
+    const std::string not_zlib = scratch() + "/not_zlib.pack";
+    std::ofstream(not_zlib) << "PURRPACK";
     const std::string not_a_pack = scratch() + "/not_a_pack.pack";
-    std::ofstream(not_a_pack) << "PURRPACK";
-    for (const std::string& path : {not_a_pack, scratch()}) {
+    const auto zlib_of_text = fw::PngWriter::zlib({'P', 'U', 'R', 'R'});
+    std::ofstream(not_a_pack, std::ios::binary).write(reinterpret_cast<const char*>(zlib_of_text.data()),
+                                                      static_cast<std::streamsize>(zlib_of_text.size()));
+    for (const std::string& path : {not_zlib, not_a_pack, scratch()}) {
         EXPECT_FALSE(AssetPack::active().open(path, why)) << path;
         EXPECT_NE(why.find(path), std::string::npos) << why;
         loaded(png);

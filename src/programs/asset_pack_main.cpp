@@ -8,10 +8,13 @@
 #include "platform/framework/asset_pack.h"
 #include "platform/framework/bdf_reader.h"
 #include "platform/framework/png_reader.h"
+#include "platform/support/png_writer.h"
 
 namespace {
 
 constexpr std::size_t MaxAssetFileSize = std::size_t{64} << 20;
+// stb's best: the pack is made once per build and fetched by every browser.
+constexpr int PackQuality = 9;
 
 bool ends_with(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -42,9 +45,10 @@ int main(int argc, char** argv) {
     try {
         fw::AssetPack pack;
         for (int i = 2; i < argc; ++i) pack_file(pack, argv[i]);
-        const std::string bytes = pack.encode();
+        const std::string body = pack.encode();
+        const auto packed = fw::PngWriter::zlib({body.begin(), body.end()}, PackQuality);
         std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
         out.close();
         if (!out) {
             std::cerr << "asset_pack: cannot write " << argv[1] << std::endl;

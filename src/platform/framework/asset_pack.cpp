@@ -1,7 +1,9 @@
 #include "platform/framework/asset_pack.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/framework/asset_file.h"
@@ -9,16 +11,20 @@
 #include "platform/services/log.h"
 #include "platform/services/whole_file.h"
 
+#include <stb_image.h>
+
 namespace fw {
 
 namespace {
 
 // "PURRPACK" and the format's version; then every number little-endian and of fixed width.
-// A pack of another version is not read at all.
+// A pack of another version is not read at all. The file is all that as one zlib stream: the
+// browser fetches it, and inflating it costs a start less than half a millisecond.
 constexpr char Magic[] = "PURRPACK";
 constexpr std::uint32_t Version = 2;
-// The shipped pack is a few hundred KiB; this bounds a broken one.
-constexpr std::size_t MaxPackFileSize = std::size_t{64} << 20;
+// The shipped pack inflates to a few hundred KiB; these bound a broken one.
+constexpr std::size_t MaxPackFileSize = std::size_t{16} << 20;
+constexpr int MaxInflatedSize = 64 << 20;
 
 class Writer {
 public:
@@ -199,7 +205,13 @@ bool AssetPack::open(const std::string& path, std::string& problem) {
     clear();
     const WholeFileRead file = read_whole_file(path, MaxPackFileSize);
     if (file.problem == WholeFileRead::Problem::CannotOpen) return true;
-    if (file.problem == WholeFileRead::Problem::None && decode(file.bytes)) return true;
+    int size = 0;
+    const std::unique_ptr<char, decltype(&std::free)> inflated(
+        file.problem != WholeFileRead::Problem::None ? nullptr
+            : stbi_zlib_decode_malloc_guesssize_headerflag(file.bytes.data(), static_cast<int>(file.bytes.size()),
+                                                           static_cast<int>(file.bytes.size()) * 8, &size, 1),
+        &std::free);
+    if (inflated && size <= MaxInflatedSize && decode(std::string(inflated.get(), size))) return true;
     problem = path + " is not a whole asset pack";
     return false;
 }
