@@ -1,10 +1,9 @@
-// What a start makes of the image and font files, made at build time so that a start need not
-// decode PNG or parse BDF. Every build ships it as assets.pack beside images/ and fonts/, and
-// the framework takes it from there when it opens the window
-// (programs/asset_pack_main.cpp makes it). A picture is kept as its own
-// colours, in the order they first appear, and runs of them; a font as its glyphs. Neither
-// depends on the palette: the palette scan takes a picture's colours from the pack, and the
-// load matches just those colours.
+// What a start makes of the image and font files, made at build time (by
+// programs/asset_pack_main.cpp) so that a start need not decode PNG or parse BDF. Every build
+// ships it as assets.pack beside images/ and fonts/, and the framework reads it when it opens
+// the window. A picture is kept as its own colours, in the order they first appear, and runs
+// of them; a font as its glyphs. Neither depends on the palette: the palette scan takes a
+// picture's colours from the pack, and the load matches just those colours.
 //
 // An entry is keyed by the hash and size of the bytes it was made from. The loaders still read
 // every file, so a changed file is simply not found and is decoded as before: the pack can
