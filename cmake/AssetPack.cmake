@@ -2,7 +2,8 @@
 # fonts, made from them at build time into ${PURRHOLM_ASSET_PACK} and shipped beside them by
 # every build. Its maker runs on the building machine: under node in the browser build, and in
 # a cross-build as the native program that PURRHOLM_HOST_ASSET_PACK names
-# (scripts/build_windows.sh builds it first).
+# (scripts/build_windows.sh builds it first). The browser's pack is deflated, since it is
+# fetched; a desktop's is stored, since it is read from the disk at every start.
 file(GLOB PURRHOLM_PACKED_ASSETS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
      ${CMAKE_SOURCE_DIR}/images/*.png ${CMAKE_SOURCE_DIR}/fonts/*.bdf)
 set(PURRHOLM_ASSET_PACK ${CMAKE_BINARY_DIR}/assets.pack)
@@ -25,7 +26,7 @@ else()
       # Newer node has a fetch of its own, which cannot read the .wasm beside the script.
       -sWASM_ASYNC_COMPILATION=0)
     find_program(PURRHOLM_NODE NAMES node nodejs REQUIRED)
-    set(pack_maker ${PURRHOLM_NODE} ${pack_maker})
+    set(pack_maker ${PURRHOLM_NODE} ${pack_maker} --deflate)
   endif()
 endif()
 list(TRANSFORM PURRHOLM_PACKED_ASSETS PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE packed_asset_files)

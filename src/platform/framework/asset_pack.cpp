@@ -18,8 +18,9 @@ namespace fw {
 namespace {
 
 // "PURRPACK" and the format's version; then every number little-endian and of fixed width.
-// A pack of another version is not read at all. The file is all that as one zlib stream: the
-// browser fetches it, and inflating it costs a start less than half a millisecond.
+// A pack of another version is not read at all. The file is all that as one zlib stream,
+// deflated for the browser, which fetches it, and stored for a desktop, which reads it from
+// its disk (programs/asset_pack_main.cpp).
 constexpr char Magic[] = "PURRPACK";
 constexpr std::uint32_t Version = 2;
 // The shipped pack inflates to a few hundred KiB; these bound a broken one.
