@@ -26,8 +26,9 @@ endfunction()
 purrholm_source_string(PURRHOLM_VERSION world.h Version)
 
 # purrholm_install_assets(<folder>): the images and fonts the program opens, into
-# <folder>/images and <folder>/fonts.
+# <folder>/images and <folder>/fonts, and the asset pack made from them beside those.
 function(purrholm_install_assets folder)
+  install(FILES ${PURRHOLM_ASSET_PACK} DESTINATION ${folder} COMPONENT data)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/images/ DESTINATION ${folder}/images COMPONENT data
           FILES_MATCHING PATTERN "*.png")
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/fonts/ DESTINATION ${folder}/fonts COMPONENT data
