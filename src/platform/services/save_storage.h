@@ -46,9 +46,8 @@ std::string set_aside_name(const std::string& name);
 // first. `just_kept` always stays: a clock set back, or copies named by a clock that ran ahead,
 // would otherwise rank the copy just made oldest and remove it while the player is told it was
 // kept. The others rank by the time in their names.
-std::vector<std::string> oldest_kept(const std::vector<std::string>& names,
-                                     const std::string& name, int keep,
-                                     const std::string& just_kept);
+std::vector<std::string> oldest_kept(const std::vector<std::string>& names, const std::string& name,
+                                     int keep, const std::string& just_kept);
 
 class SaveStorage {
   public:
