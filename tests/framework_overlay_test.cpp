@@ -160,7 +160,7 @@ TEST_F(OverlayTest, EverySignFitsInThePicture) {
     fw::HeadlessBackend& backend = start(1);
     fw::NoticeBoard::set_save_problem(
         "Not saved: Access is denied.\r\n(C:\\users\\jo\u00e9\u65e5\u672c\\AppData\\Roaming"
-        "\\Tovrane\\Purrholm\\savedata_0_tmp)");
+        "\\Purrholm\\savedata_0_tmp)");
     fw::NoticeBoard::post_start_notice(std::string(2000, 'x'));
     fw::NoticeBoard::post_sign("Picture saved in Pictures/Purrholm");
     fw::run([] {}, [] { fw::cls(0); });
