@@ -5,9 +5,6 @@
 #   <name>_macos.cpp  macOS only
 #   <name>_win32.cpp  Windows only
 # A module split this way keeps its portable part in <name>.cpp, with no #if in it.
-#
-# Modules not split that way yet: an unsuffixed <module>.cpp beside a <module>_win32.cpp, and
-# beside no other system's file, is its POSIX side and is left out on Windows.
 set(PURRHOLM_SYSTEM_SUFFIXES posix linux macos win32)
 
 if(WIN32)
@@ -40,20 +37,5 @@ function(purrholm_platform_sources var)
       list(APPEND sources ${file})
     endif()
   endforeach()
-  if(WIN32)
-    foreach(file ${${var}})
-      if(file MATCHES "^(.*)_win32\\.cpp$")
-        set(split FALSE)
-        foreach(other posix linux macos)
-          if(${CMAKE_MATCH_1}_${other}.cpp IN_LIST ${var})
-            set(split TRUE)
-          endif()
-        endforeach()
-        if(NOT split)
-          list(REMOVE_ITEM sources ${CMAKE_MATCH_1}.cpp)
-        endif()
-      endif()
-    endforeach()
-  endif()
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()

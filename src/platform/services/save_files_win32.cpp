@@ -184,7 +184,6 @@ bool is_regular_file(const std::string& path) {
     return data && !(data->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// A file of its own, not a link to one, with something in it.
 bool holds_own_text(const std::string& path) {
     const auto data = attributes(path);
     constexpr DWORD NotOwnFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
@@ -214,9 +213,6 @@ std::string read_whole(const std::string& path) {
                        std::string(std::strerror(file.error)) + " (" + path + ")");
 }
 
-// A file that did not exist, with the text in it and flushed to the disk. One that cannot be
-// written fully is removed again: an empty or cut-off file would look like a save at the next
-// start.
 void write_new_file(const std::string& path, const std::string& text) {
     FileHandle file(create_temporary(path));
     try {

@@ -122,7 +122,6 @@ bool is_regular_file(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// A file of its own, not a link to one, with something in it.
 bool holds_own_text(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
@@ -152,7 +151,6 @@ std::string read_whole(const std::string& path) {
     throw std::logic_error("read_whole: unknown problem");
 }
 
-// Makes a rename inside the folder survive a power loss.
 void sync_folder(const std::string& folder) {
     FileHandle dir(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC,
                    "cannot open folder");
@@ -172,8 +170,6 @@ std::vector<std::string> folder_entries(const std::string& folder) {
     return names;
 }
 
-// A file that did not exist, with the text in it and synced. One that cannot be written fully
-// is removed again: an empty or cut-off file would look like a save at the next start.
 void write_new_file(const std::string& path, const std::string& text) {
     FileHandle file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, "cannot create");
     try {
