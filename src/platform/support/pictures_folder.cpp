@@ -10,12 +10,6 @@ namespace {
 constexpr const char* Key = "XDG_PICTURES_DIR";
 constexpr std::size_t MaxFileSize = 64 * 1024;  // the file is a dozen short lines
 
-// Nothing when the file is missing, too large, or not a plain file: a FIFO in its place must
-// not hold the game at F12.
-std::string read_small_file(const std::string& path) {
-    return read_whole_file(path, MaxFileSize).bytes;
-}
-
 std::string without_trailing_slashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -75,7 +69,9 @@ std::string PicturesFolder::find(const std::string& home_in, const std::string& 
     // A relative XDG_CONFIG_HOME is invalid and ignored.
     const std::string config =
         !config_home.empty() && config_home[0] == '/' ? config_home : home + "/.config";
-    const std::string named = parse(read_small_file(config + "/user-dirs.dirs"), home);
+    // Nothing when the file is missing, too large, or not a plain file: a FIFO in its place
+    // must not hold the game at F12.
+    const std::string named = parse(read_whole_file(config + "/user-dirs.dirs", MaxFileSize).bytes, home);
     if (!named.empty() || home.empty()) return named;
     return home + "/Pictures";
 }

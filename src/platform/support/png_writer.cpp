@@ -1,6 +1,5 @@
 #include "platform/support/png_writer.h"
 
-#include <array>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -21,21 +20,6 @@ constexpr unsigned char ColorTypeIndexed = 3;
 
 using Bytes = std::vector<unsigned char>;
 
-std::uint32_t crc32(const unsigned char* data, std::size_t size, std::uint32_t crc) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
 void put_u32(Bytes& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<unsigned char>(v >> shift));
@@ -46,7 +30,7 @@ void put_chunk(Bytes& out, const char* type, const Bytes& data) {
     const std::size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    put_u32(out, crc32(out.data() + start, out.size() - start, 0));
+    put_u32(out, stbiw__crc32(out.data() + start, static_cast<int>(out.size() - start)));
 }
 
 // Each colour's palette index in order of first appearance; empty when there are too many.

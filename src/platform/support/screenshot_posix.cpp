@@ -27,14 +27,10 @@ bool Screenshot::write_new_file(const std::string& path, const std::vector<unsig
         if (error == EEXIST) return false;
         throw std::runtime_error("cannot create " + path + ": " + std::strerror(error));
     }
-    if (!write_whole(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(path.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
+    const bool wrote = write_whole(fd, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const int write_error = errno;
+    if (::close(fd) != 0 || !wrote) {
+        const int error = wrote ? errno : write_error;
         ::unlink(path.c_str());
         throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
     }
