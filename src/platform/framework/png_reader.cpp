@@ -25,9 +25,7 @@ std::map<std::string, RgbaPicture>& scanned_pictures() {
     static std::map<std::string, RgbaPicture> pictures;
     return pictures;
 }
-}  // namespace
 
-namespace {
 AssetError unreadable_png(const std::string& path, const std::string& reason) {
     return AssetError("cannot read PNG " + path + ": " + reason);
 }

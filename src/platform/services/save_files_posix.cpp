@@ -40,17 +40,9 @@ constexpr int MaxLinkHops = 40;
 
 // Whether the tests' seam fails this call; errno then says how.
 bool faulted(const char* call) {
-    switch (call_fault(call)) {
-        case CallFault::None:
-            return false;
-        case CallFault::DiskFull:
-            errno = ENOSPC;
-            return true;
-        case CallFault::IoError:
-            errno = EIO;
-            return true;
-    }
-    return false;
+    const CallFault fault = call_fault(call);
+    if (fault != CallFault::None) errno = fault == CallFault::DiskFull ? ENOSPC : EIO;
+    return fault != CallFault::None;
 }
 
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {

@@ -39,17 +39,10 @@ std::string reason_for(DWORD error, const std::string& path) {
 
 // Whether the tests' seam fails this call; GetLastError then says how.
 bool faulted(const char* call) {
-    switch (call_fault(call)) {
-        case CallFault::None:
-            return false;
-        case CallFault::DiskFull:
-            SetLastError(ERROR_DISK_FULL);
-            return true;
-        case CallFault::IoError:
-            SetLastError(ERROR_IO_DEVICE);
-            return true;
-    }
-    return false;
+    const CallFault fault = call_fault(call);
+    if (fault != CallFault::None)
+        SetLastError(fault == CallFault::DiskFull ? ERROR_DISK_FULL : ERROR_IO_DEVICE);
+    return fault != CallFault::None;
 }
 
 [[noreturn]] void fail(const std::string& what, const std::string& path,

@@ -71,7 +71,8 @@ std::string PicturesFolder::find(const std::string& home_in, const std::string& 
         !config_home.empty() && config_home[0] == '/' ? config_home : home + "/.config";
     // Nothing when the file is missing, too large, or not a plain file: a FIFO in its place
     // must not hold the game at F12.
-    const std::string named = parse(read_whole_file(config + "/user-dirs.dirs", MaxFileSize).bytes, home);
+    const std::string dirs = read_whole_file(config + "/user-dirs.dirs", MaxFileSize).bytes;
+    const std::string named = parse(dirs, home);
     if (!named.empty() || home.empty()) return named;
     return home + "/Pictures";
 }
