@@ -9,9 +9,8 @@
 #include "platform/framework/asset_pack.h"
 #include "platform/framework/framework.h"
 #include "platform/services/log.h"
-#include "platform/web/offered_save.h"
 #include "platform/web/web_backend.h"
-#include "savedata.h"
+#include "save_offer.h"
 
 namespace {
 // Made by asset_pack_main.cpp at build time and packed with the images and fonts.
@@ -25,8 +24,7 @@ void purrholm_mark(const char* name);
 // Called by the page before it stores a save file the player opened: 1 when the game would
 // restore the document, 0 when it would start a new game over it.
 EMSCRIPTEN_KEEPALIVE int purrholm_restorable_save(const char* text) {
-    Savedata offered(std::make_unique<fw::OfferedSave>(text));
-    return offered.start_time() ? 1 : 0;
+    return SaveOffer::restorable(text) ? 1 : 0;
 }
 }
 

@@ -1,0 +1,118 @@
+#include "save_offer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <tuple>
+#include <vector>
+
+#include "platform/services/log.h"
+#include "platform/services/save_files.h"
+#include "platform/services/wall_clock.h"
+#include "platform/services/whole_file.h"
+#include "savedata.h"
+
+namespace {
+
+using Copy = fw::SaveStorage::Copy;
+
+// The offered document as a storage that only reads: it is the main copy, with no twin, so
+// Savedata judges it as it judges what it finds stored.
+class OfferedStorage : public fw::SaveStorage {
+  public:
+    explicit OfferedStorage(std::string text) : text_(std::move(text)) {}
+    std::optional<std::string> read(Copy copy) override {
+        if (copy == Copy::Twin) return std::nullopt;
+        return text_;
+    }
+    std::string name(Copy copy) override {
+        return copy == Copy::Main ? "the opened file" : "the opened file's twin";
+    }
+    void write(const std::string&) override {
+        throw std::logic_error("an offered save is only read");
+    }
+    // A refused file simply stays where the player has it.
+    std::optional<std::string> set_aside(Copy, const std::optional<std::string>&) override {
+        return std::nullopt;
+    }
+
+  private:
+    std::string text_;
+};
+
+std::string save_name() {
+    return std::string("savedata_") + Savedata::Version;
+}
+
+// The unix time and the number within that second ("1799999999" or "1799999999-2").
+std::optional<std::pair<long long, long long>> kept_age(const std::string& suffix) {
+    const std::size_t dash = suffix.find('-');
+    const std::string seconds = suffix.substr(0, dash);
+    const std::string nth = dash == std::string::npos ? "1" : suffix.substr(dash + 1);
+    const auto digits = [](const std::string& s) {
+        return !s.empty() && s.size() < 19 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(seconds) || !digits(nth)) return std::nullopt;
+    return std::make_pair(std::stoll(seconds), std::stoll(nth));
+}
+
+std::string keep_aside(const std::string& folder, const std::string& text) {
+    const auto seconds = static_cast<long long>(std::floor(fw::wall_clock()));
+    const std::string base = save_name() + SaveOffer::KeptInfix + std::to_string(seconds);
+    std::string name = base;
+    for (int n = 2; fw::save_files::exists(folder + name); ++n) name = base + "-" + std::to_string(n);
+    fw::save_files::write_new_file(folder + name, text);
+    fw::save_files::sync_folder(folder);
+    return name;
+}
+
+// The copy just kept always stays, whatever the clock said when the others were named.
+void remove_oldest_kept(const std::string& folder, const std::string& just_kept) {
+    const std::string prefix = save_name() + SaveOffer::KeptInfix;
+    std::vector<std::tuple<long long, long long, std::string>> kept;
+    for (const std::string& name : fw::save_files::folder_entries(folder)) {
+        if (name == just_kept || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (const auto age = kept_age(name.substr(prefix.size()))) {
+            kept.emplace_back(age->first, age->second, name);
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t i = 0; i + SaveOffer::KeptLimit - 1 < kept.size(); ++i) {
+        fw::save_files::remove_file(folder + std::get<2>(kept[i]));
+    }
+}
+
+}  // namespace
+
+bool SaveOffer::restorable(const std::string& text) {
+    Savedata offered(std::make_unique<OfferedStorage>(text));
+    return offered.start_time().has_value();
+}
+
+std::optional<SaveOffer> SaveOffer::from_file(const std::string& path, std::string& refusal) {
+    const fw::WholeFileRead read = fw::read_whole_file(path, MaxBytes);
+    using Problem = fw::WholeFileRead::Problem;
+    if (read.problem == Problem::CannotOpen || read.problem == Problem::CannotRead) {
+        refusal = "That file could not be read: nothing changed.";
+        return std::nullopt;
+    }
+    if (read.problem != Problem::None || !restorable(read.bytes)) {
+        refusal = "That file holds no save the game can restore: nothing changed.";
+        return std::nullopt;
+    }
+    return SaveOffer(read.bytes);
+}
+
+// The current save is on the disk beside the new one before that replaces it; a failure
+// before then leaves the stored save as it was.
+std::string SaveOffer::replace_stored(const std::string& folder) const {
+    fw::FileSaveStorage storage([folder] { return folder; }, save_name());
+    std::optional<std::string> current = storage.read(Copy::Main);
+    if (!current) current = storage.read(Copy::Twin);
+    const std::string kept = current ? keep_aside(folder, *current) : std::string();
+    storage.write(text_);
+    if (!kept.empty()) remove_oldest_kept(folder, kept);
+    return kept;
+}
