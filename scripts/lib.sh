@@ -173,6 +173,18 @@ seed_save() {
   } >"$file"
 }
 
+# drop_file <window> <file>: drops the file onto the window as a file manager does, through the
+# X drag-and-drop protocol (xdotool cannot), with a helper of ours built once into build/.
+# Fails unless the window took the drop; what it did with the file is the caller's to check.
+drop_file() {
+  local helper=build/xdnd_drop
+  if [ ! -x "$helper" ] || [ tests/drop/xdnd_drop.c -nt "$helper" ]; then
+    mkdir -p build
+    cc -O1 -Wall -o "$helper" tests/drop/xdnd_drop.c -lX11 || fail "the drop helper did not build"
+  fi
+  "$helper" "$1" "$2" || fail "the window did not take the drop of $2"
+}
+
 # The lines of a standard error file that are the program's own: sound libraries may complain
 # there about a missing sound card.
 own_errors() { grep -v '^ALSA lib' "$1" || true; }

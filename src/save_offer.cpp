@@ -58,11 +58,19 @@ std::optional<std::pair<long long, long long>> kept_age(const std::string& suffi
     return std::make_pair(std::stoll(seconds), std::stoll(nth));
 }
 
+// Numbered past every copy of the same second, so that it ranks newest even where an older
+// one of that second has gone.
 std::string keep_aside(const std::string& folder, const std::string& text) {
     const auto seconds = static_cast<long long>(std::floor(fw::wall_clock()));
-    const std::string base = save_name() + SaveOffer::KeptInfix + std::to_string(seconds);
-    std::string name = base;
-    for (int n = 2; fw::save_files::exists(folder + name); ++n) name = base + "-" + std::to_string(n);
+    const std::string prefix = save_name() + SaveOffer::KeptInfix;
+    long long last = 0;
+    for (const std::string& name : fw::save_files::folder_entries(folder)) {
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const auto age = kept_age(name.substr(prefix.size()));
+        if (age && age->first == seconds) last = std::max(last, age->second);
+    }
+    std::string name = prefix + std::to_string(seconds);
+    if (last > 0) name += "-" + std::to_string(last + 1);
     fw::save_files::write_new_file(folder + name, text);
     fw::save_files::sync_folder(folder);
     return name;

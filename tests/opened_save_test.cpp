@@ -166,6 +166,22 @@ TEST_F(OpenedSaveTest, TheNewestFiveKeptCopiesStayAndTheOneJustMadeIsAmongThem) 
     EXPECT_TRUE(std::filesystem::exists(folder() + "savedata_0.corrupt-1"));
 }
 
+// Seven drops within one second: each copy is numbered past the others of that second, also
+// past one that has gone, so the newest five stay.
+TEST_F(OpenedSaveTest, CopiesOfOneSecondAreNumberedPastEveryOtherOfIt) {
+    game.write_restorable_save({{"stt", 1}}, 600);
+    game.start();
+    for (int n = 1; n <= 7; ++n) {
+        offer(cat_with_money(n, 600));
+        ASSERT_TRUE(open_save_file(offered_path())) << n;
+    }
+    const std::string base =
+        "savedata_0.before-open-" + std::to_string(static_cast<long long>(game.clock.now));
+    EXPECT_EQ(kept(), (std::vector<std::string>{base + "-3", base + "-4", base + "-5", base + "-6",
+                                                base + "-7"}));
+    EXPECT_EQ(game.read_text(folder() + base + "-7"), cat_with_money(6, 600));
+}
+
 TEST(SaveOfferTest, JudgesAsTheStoreJudgesAStoredCopy) {
     EXPECT_TRUE(SaveOffer::restorable(R"({"start_time": 1711999000.5})"));
     EXPECT_FALSE(SaveOffer::restorable(R"({"start_time": 0})"));

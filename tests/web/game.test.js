@@ -199,7 +199,7 @@ describe('a stored cat that cannot be read', () => {
       const doc = await game.waitForDocument('the new document', (d) => typeof d.start_time === 'number');
       assert.ok(doc.start_time > started - 5);
       await pollUntil('the word on the page', async () =>
-        /the old copy could not be kept: the browser's storage for this page is full/
+        /the old copy could not be kept: the browser’s storage for this page is full\./
           .test(await game.page.textContent('#status')));
     });
   });

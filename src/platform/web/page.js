@@ -15,8 +15,8 @@
   const WorkerFile = 'service_worker.js';
   // The controls go beside the picture only where they have at least this many CSS pixels.
   const MinBesideWidth = 150;
-  // A save document is a few hundred bytes; a file far larger is none of ours.
-  const MaxSaveFileBytes = 1024 * 1024;
+  // A file larger than the desktop lets a stored save be is none of ours.
+  const MaxSaveFileBytes = 16 * 1024 * 1024;
 
   const canvas = document.getElementById('canvas');
   const below = document.getElementById('below');
@@ -34,6 +34,13 @@
   // The status line shows the most important of: the game stopped, the last save failed,
   // what the game itself has to say (its notices: the saved cat, the save), the game is loading.
   const status = { stopped: '', saveFailure: '', notices: '', loading: true };
+
+  // The game's lines, written for its own small font, as sentences of the page: curly
+  // apostrophes and a full stop at the end.
+  function asPageSentences(lines) {
+    return lines.split('\n').map((line) => line.replace(/'/g, '’').replace(/([^.!?…])$/, '$1.'))
+      .join('\n');
+  }
 
   function showStatus() {
     statusLine.textContent = status.stopped || status.saveFailure || status.notices
@@ -279,9 +286,62 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
-  // The game itself decides whether it would restore the document; the current save is kept
-  // aside under a name of its own before the new one replaces it.
-  function restoreSave(text) {
+  // Saves an opened file replaced, as "<key>.before-open-<unix time>" ("-2" and on within one
+  // second); the newest KeptLimit stay.
+  const KeptPrefix = `${SaveKey}.before-open-`;
+  const KeptLimit = 5;
+  // What the page says after it started again on an opened save (this tab's session only).
+  const OpenedNoteKey = 'purrholm-opened-save';
+
+  const keptAge = (key) => key.slice(KeptPrefix.length).split('-').map(Number);
+
+  function keptCopiesOldestFirst() {
+    const age = keptAge;
+    return Object.keys(localStorage).filter((key) => key.startsWith(KeptPrefix))
+      .filter((key) => age(key).length <= 2 && age(key).every(Number.isInteger))
+      .sort((a, b) => (age(a)[0] - age(b)[0]) || ((age(a)[1] || 1) - (age(b)[1] || 1)));
+  }
+
+  // Numbered past every copy of the same second, so that it ranks newest even where an older
+  // one of that second made room.
+  function newKeptName() {
+    const seconds = Math.floor(Date.now() / 1000);
+    const numbers = keptCopiesOldestFirst().map(keptAge).filter(([s]) => s === seconds)
+      .map(([, n]) => n || 1);
+    const n = numbers.length ? Math.max(...numbers) + 1 : 1;
+    return `${KeptPrefix}${seconds}${n > 1 ? `-${n}` : ''}`;
+  }
+
+  // The current save is kept before the file's replaces it. When the storage is full the
+  // oldest kept copies make room, one at a time; the copy just made is never removed, whatever
+  // the clock said when the others were named. Throws when the file's save does not fit even
+  // so, with the storage as it was but for the kept copies that made room.
+  function storeOpenedSave(text) {
+    const current = storedSaveText();
+    const twin = localStorage.getItem(SaveTmpKey);
+    const kept = current ? newKeptName() : null;
+    const older = () => keptCopiesOldestFirst().filter((key) => key !== kept);
+    for (;;) {
+      try {
+        if (kept) localStorage.setItem(kept, current);
+        localStorage.setItem(SaveTmpKey, text);
+        localStorage.setItem(SaveKey, text);
+        break;
+      } catch (error) {
+        if (error.name !== 'QuotaExceededError' || older().length === 0) {
+          if (kept) localStorage.removeItem(kept);
+          if (twin !== null) localStorage.setItem(SaveTmpKey, twin);
+          throw error;
+        }
+        localStorage.removeItem(older()[0]);
+      }
+    }
+    older().slice(0, Math.max(0, older().length - (KeptLimit - 1)))
+      .forEach((key) => localStorage.removeItem(key));
+  }
+
+  // The game itself decides whether it would restore the document.
+  function restoreSave(text, fileName) {
     const restorable = text.length > 0 && text.length <= MaxSaveFileBytes &&
       Module.ccall('purrholm_restorable_save', 'number', ['string'], [text]) === 1;
     if (!restorable) {
@@ -289,20 +349,34 @@
       return;
     }
     try {
-      const current = storedSaveText();
-      if (current) localStorage.setItem(`${SaveKey}.before-open-${Math.floor(Date.now() / 1000)}`, current);
-      localStorage.setItem(SaveTmpKey, text);
-      localStorage.setItem(SaveKey, text);
+      storeOpenedSave(text);
     } catch (error) {
       fileNote.textContent = 'The browser’s storage took no new save: nothing changed.';
       return;
+    }
+    try {
+      sessionStorage.setItem(OpenedNoteKey, `Playing on “${fileName}”. The save before it is kept in this browser.`);
+    } catch (error) {
+      // The game goes on with the file's cat all the same; only the word about it is lost.
     }
     // No frame of the old game may save over the new document before the page reloads.
     if (typeof Module.stopFrames === 'function') Module.stopFrames();
     window.location.reload();
   }
 
+  // Said once, on the page the opened save started.
+  function sayOpenedSave() {
+    try {
+      const note = sessionStorage.getItem(OpenedNoteKey);
+      sessionStorage.removeItem(OpenedNoteKey);
+      if (note) fileNote.textContent = note;
+    } catch (error) {
+      // Nothing to say.
+    }
+  }
+
   function setUpSaveFiles() {
+    sayOpenedSave();
     downloadButton.hidden = false;
     openButton.hidden = false;
     keepFocusOffButtons(downloadButton);
@@ -320,7 +394,7 @@
         fileNote.textContent = 'That file holds no save the game can restore: nothing changed.';
         return;
       }
-      file.text().then(restoreSave, () => {
+      file.text().then((text) => restoreSave(text, file.name), () => {
         fileNote.textContent = 'That file could not be read: nothing changed.';
       });
     });
@@ -398,7 +472,7 @@
       showStatus();
     },
     onNotices(lines) {
-      status.notices = lines;
+      status.notices = asPageSentences(lines);
       showStatus();
     },
     setStatus(text) {
