@@ -22,15 +22,9 @@ mkdir -p build/desktop-drop
 
 log_count() { grep -c "$1" "$work/game.log" || true; }
 more_than() { [ "$($1 "$2")" -gt "$3" ]; }
+no_sign() { ! window_shows_sign && [ -s "$work/window-320.png" ]; }
 kept_copies() { find "$folder" -maxdepth 1 -name 'savedata_0.before-open-*' | sort; }
 
-# The frame loop's signs sit in a box along the picture's bottom edge, whose border is one
-# colour along logical row 235 from x 4 to 315; the scene has no such line there.
-sign_shown() {
-  import -window "$window" "$work/window.png" 2>/dev/null &&
-    convert "$work/window.png" -sample 50% -crop 312x1+4+235 +repage -unique-colors txt:- |
-    tail -n +2 | wc -l | grep -qx 1
-}
 
 # The back wall of a room where nothing moves (the bookshelf and the broom, logical pixels) as
 # the headless render of a new game has it once the title card has gone: an F12 picture, which
@@ -71,7 +65,7 @@ offered="$offered_folder/Fernwhistle save 2026-12-14.json"
 document 900 5 777.0 >"$offered"
 drop_file "$window" "$offered"
 wait_for 5 log_has game '^Playing on dropped save ' || fail "the drop was not taken"
-wait_for 5 sign_shown || fail "no sign in the window after the drop"
+wait_for 5 window_shows_sign || fail "no sign in the window after the drop"
 cp "$work/window.png" build/desktop-drop/window-save-dropped.png
 [ "$(log_count '^ColorPalette color count:')" -eq 2 ] || fail "the game did not start again"
 [ "$(kept_copies | wc -l)" -eq 1 ] || fail "kept: $(kept_copies)"
@@ -87,9 +81,10 @@ refused() {
   stored=$(sha256sum <"$save")
   signs=$(log_count '^Dropped file refused: ')
   restarts=$(log_count '^ColorPalette color count:')
+  wait_for 15 no_sign || fail "$what: a sign is still shown before the drop"
   drop_file "$window" "$file"
   wait_for 5 more_than log_count '^Dropped file refused: ' "$signs" || fail "$what: not refused"
-  wait_for 5 sign_shown || fail "$what: no sign in the window"
+  wait_for 5 window_shows_sign || fail "$what: no sign in the window"
   cp "$work/window.png" "build/desktop-drop/window-$what-refused.png"
   [ "$(sha256sum <"$save")" = "$stored" ] || fail "$what: the stored save changed"
   [ "$(kept_copies | wc -l)" -eq 1 ] || fail "$what: a copy was kept"
