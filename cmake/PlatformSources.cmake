@@ -1,26 +1,67 @@
-# A file named <module>_win32.cpp is the Windows side of <module>. On Windows it takes the place
-# of <module>.cpp, except for the modules listed in PURRHOLM_SHARED_WITH_WINDOWS, whose file
-# fences off only its POSIX calls and is built on both. Files listed in PURRHOLM_POSIX_ONLY are
-# left out of the Windows build; every *_win32.cpp is left out elsewhere.
+# Code for one kind of system lives in files named for it, and each build takes the files
+# without such a suffix plus those of its own system:
+#   <name>_posix.cpp  every POSIX system: Linux, macOS, the browser build's C library
+#   <name>_linux.cpp  Linux only (epoll, /proc, accept4 and the like)
+#   <name>_macos.cpp  macOS only
+#   <name>_win32.cpp  Windows only
+# A module split this way keeps its portable part in <name>.cpp, with no #if in it.
+#
+# Modules not split that way yet: an unsuffixed <module>.cpp beside a <module>_win32.cpp, and
+# beside no other system's file, is its POSIX side and is left out on Windows, except for the modules in PURRHOLM_SHARED_WITH_WINDOWS,
+# whose file fences off its POSIX calls and is built on both. Files in PURRHOLM_POSIX_ONLY are
+# left out of the Windows build.
 set(PURRHOLM_SHARED_WITH_WINDOWS pictures_folder screenshot process_setup data_folder)
 set(PURRHOLM_POSIX_ONLY x11_window)
+set(PURRHOLM_SYSTEM_SUFFIXES posix linux macos win32)
+
+if(WIN32)
+  set(PURRHOLM_OWN_SUFFIXES win32)
+elseif(APPLE)
+  set(PURRHOLM_OWN_SUFFIXES posix macos)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(PURRHOLM_OWN_SUFFIXES posix linux)
+else()
+  set(PURRHOLM_OWN_SUFFIXES posix)
+endif()
+
+# The system suffix of a file name ("" for none).
+function(purrholm_system_suffix file out)
+  get_filename_component(name ${file} NAME_WE)
+  set(suffix "")
+  foreach(candidate ${PURRHOLM_SYSTEM_SUFFIXES})
+    if(name MATCHES "_${candidate}$")
+      set(suffix ${candidate})
+    endif()
+  endforeach()
+  set(${out} "${suffix}" PARENT_SCOPE)
+endfunction()
 
 function(purrholm_platform_sources var)
-  set(sources ${${var}})
+  set(sources "")
+  foreach(file ${${var}})
+    purrholm_system_suffix(${file} suffix)
+    if(suffix STREQUAL "" OR suffix IN_LIST PURRHOLM_OWN_SUFFIXES)
+      list(APPEND sources ${file})
+    endif()
+  endforeach()
   if(WIN32)
-    foreach(file ${sources})
+    foreach(file ${${var}})
       get_filename_component(name ${file} NAME_WE)
       if(name IN_LIST PURRHOLM_POSIX_ONLY)
         list(REMOVE_ITEM sources ${file})
       elseif(file MATCHES "^(.*)_win32\\.cpp$")
         get_filename_component(module ${CMAKE_MATCH_1} NAME)
-        if(NOT module IN_LIST PURRHOLM_SHARED_WITH_WINDOWS)
+        set(split FALSE)
+        foreach(other posix linux macos)
+          if(${CMAKE_MATCH_1}_${other}.cpp IN_LIST ${var})
+            set(split TRUE)
+          endif()
+        endforeach()
+        if(NOT split AND NOT module IN_LIST PURRHOLM_SHARED_WITH_WINDOWS)
           list(REMOVE_ITEM sources ${CMAKE_MATCH_1}.cpp)
         endif()
       endif()
     endforeach()
-  else()
-    list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
   endif()
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()

@@ -20,6 +20,9 @@ EXPECTED = {
     " (backend support)",
     "src/platform/sdl/sdl_backend.cpp:2: sdl backend may not include"
     " platform/web/web_backend.h (web backend)",
+    "src/platform/sdl/sdl_backend.cpp:3: sdl backend may not include game.h (shell)",
+    "src/platform/sdl/sdl_backend.cpp:4: sdl backend may not include"
+    " programs/process_setup.h (program start)",
     "src/platform/support/screenshot.cpp:1: backend support may not include game.h (shell)",
     "src/platform/stray.cpp:1: no layer in docs/architecture.md holds this file",
 }

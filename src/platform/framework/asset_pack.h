@@ -1,6 +1,6 @@
 // Pictures, colour lists and fonts as the loaders made them from their files, kept so that a
 // start can take them instead of decoding PNG and parsing BDF again. The browser build ships a
-// pack made at build time (web/asset_pack_main.cpp): decoding was most of its start.
+// pack made at build time (programs/asset_pack_main.cpp): decoding was most of its start.
 //
 // Each entry is keyed by the file's path and a hash of the bytes it was made from, and a
 // picture also by a hash of the palette it was matched to. The loaders still read every file

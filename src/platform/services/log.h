@@ -1,5 +1,5 @@
 // The game's log: plain lines on standard output as things happen, without levels or time
-// stamps. The desktop program makes standard output best effort (sdl/process_setup.h), so a
+// stamps. The desktop program makes standard output best effort (programs/process_setup.h), so a
 // closed or full output loses lines but never stops the game.
 #pragma once
 

@@ -7,7 +7,7 @@
 #include "game.h"
 #include "platform/framework/framework.h"
 #include "platform/sdl/asset_folder.h"
-#include "platform/sdl/process_setup.h"
+#include "programs/process_setup.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services/stop_request.h"
 

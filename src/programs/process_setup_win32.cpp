@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "platform/framework/framework.h"
-#include "platform/sdl/process_setup.h"
+#include "programs/process_setup.h"
 #include "platform/services/stop_request.h"
 #include "platform/support/best_effort_output.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/process_setup.h"
+#include "programs/process_setup.h"
 
 #ifndef _WIN32  // Windows sets its process up in process_setup_win32.cpp
 #include <fcntl.h>
