@@ -286,41 +286,36 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
-  // Saves an opened file replaced, as "<key>.before-open-<unix time>" ("-2" and on within one
-  // second); the newest KeptLimit stay.
+  // Saves an opened file replaced: "<key>.before-open-<unix time>", "-2" and on within one
+  // second. The newest KeptLimit stay.
   const KeptPrefix = `${SaveKey}.before-open-`;
   const KeptLimit = 5;
-  // What the page says after it started again on an opened save (this tab's session only).
+  // What the page says once it started again on an opened save.
   const OpenedNoteKey = 'purrholm-opened-save';
 
-  const keptAge = (key) => key.slice(KeptPrefix.length).split('-').map(Number);
-
-  function keptCopiesOldestFirst() {
-    const age = keptAge;
-    return Object.keys(localStorage).filter((key) => key.startsWith(KeptPrefix))
-      .filter((key) => age(key).length <= 2 && age(key).every(Number.isInteger))
-      .sort((a, b) => (age(a)[0] - age(b)[0]) || ((age(a)[1] || 1) - (age(b)[1] || 1)));
+  // Each kept copy's key, unix time and number within that second, oldest first.
+  function keptCopies() {
+    return Object.keys(localStorage).filter((key) => key.startsWith(KeptPrefix)).map((key) => {
+      const [s, n = 1] = key.slice(KeptPrefix.length).split('-').map(Number);
+      return { key, s, n };
+    }).filter(({ s, n }) => Number.isInteger(s) && Number.isInteger(n)).sort((a, b) => a.s - b.s || a.n - b.n);
   }
 
-  // Numbered past every copy of the same second, so that it ranks newest even where an older
-  // one of that second made room.
+  // Numbered past every copy of its second, so that it ranks newest even where an older one of
+  // that second made room.
   function newKeptName() {
-    const seconds = Math.floor(Date.now() / 1000);
-    const numbers = keptCopiesOldestFirst().map(keptAge).filter(([s]) => s === seconds)
-      .map(([, n]) => n || 1);
-    const n = numbers.length ? Math.max(...numbers) + 1 : 1;
-    return `${KeptPrefix}${seconds}${n > 1 ? `-${n}` : ''}`;
+    const s = Math.floor(Date.now() / 1000);
+    const n = Math.max(0, ...keptCopies().filter((copy) => copy.s === s).map((copy) => copy.n)) + 1;
+    return `${KeptPrefix}${s}${n > 1 ? `-${n}` : ''}`;
   }
 
   // The current save is kept before the file's replaces it. When the storage is full the
-  // oldest kept copies make room, one at a time; the copy just made is never removed, whatever
-  // the clock said when the others were named. Throws when the file's save does not fit even
-  // so, with the storage as it was but for the kept copies that made room.
+  // oldest kept copies make room, one at a time, never the copy just made. Throws when the file
+  // does not fit even so; the main key then still holds the save, which wins over its twin.
   function storeOpenedSave(text) {
     const current = storedSaveText();
-    const twin = localStorage.getItem(SaveTmpKey);
     const kept = current ? newKeptName() : null;
-    const older = () => keptCopiesOldestFirst().filter((key) => key !== kept);
+    const older = () => keptCopies().map((copy) => copy.key).filter((key) => key !== kept);
     for (;;) {
       try {
         if (kept) localStorage.setItem(kept, current);
@@ -330,7 +325,6 @@
       } catch (error) {
         if (error.name !== 'QuotaExceededError' || older().length === 0) {
           if (kept) localStorage.removeItem(kept);
-          if (twin !== null) localStorage.setItem(SaveTmpKey, twin);
           throw error;
         }
         localStorage.removeItem(older()[0]);
@@ -354,11 +348,8 @@
       fileNote.textContent = 'The browser’s storage took no new save: nothing changed.';
       return;
     }
-    try {
-      sessionStorage.setItem(OpenedNoteKey, `Playing on “${fileName}”. The save before it is kept in this browser.`);
-    } catch (error) {
-      // The game goes on with the file's cat all the same; only the word about it is lost.
-    }
+    const note = `Playing on “${fileName}”. The save before it is kept in this browser.`;
+    try { sessionStorage.setItem(OpenedNoteKey, note); } catch (error) { /* only the word is lost */ }
     // No frame of the old game may save over the new document before the page reloads.
     if (typeof Module.stopFrames === 'function') Module.stopFrames();
     window.location.reload();
@@ -367,12 +358,9 @@
   // Said once, on the page the opened save started.
   function sayOpenedSave() {
     try {
-      const note = sessionStorage.getItem(OpenedNoteKey);
+      fileNote.textContent = sessionStorage.getItem(OpenedNoteKey) || '';
       sessionStorage.removeItem(OpenedNoteKey);
-      if (note) fileNote.textContent = note;
-    } catch (error) {
-      // Nothing to say.
-    }
+    } catch (error) { /* nothing to say */ }
   }
 
   function setUpSaveFiles() {
