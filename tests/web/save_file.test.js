@@ -127,6 +127,8 @@ describe('the save as a file', () => {
       '"itm": [[1, 0.05], [2, 0.05]]}}';
     await harness.withGame({}, async (game) => {
       await game.waitForDocument('the first start', (d) => 'start_time' in d);
+      assert.equal(await game.page.getAttribute('#save-file', 'accept'), null,
+        'the file picker offers savedata_0, which has no extension');
       await game.page.evaluate(() => { window.beforeOpening = true; });
       await game.page.setInputFiles('#save-file', {
         name: 'savedata_0', mimeType: 'application/octet-stream', buffer: Buffer.from(desktop),
