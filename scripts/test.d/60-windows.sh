@@ -136,10 +136,13 @@ cmp -s "$save" "$offered" || fail "the stored save is not the dropped file"
 [ "$(kept_copies | wc -l)" -eq 1 ] && cmp -s "$(kept_copies)" "$work/before-drop" ||
   fail "the save before the drop was not kept"
 head -c 50 "$offered" >"$work/damaged.json"
-drop_file "$window" "$work/damaged.json"
-wait_for 20 grep -q '^Dropped file refused: ' "$work/run1.log" || fail "the damaged file was not refused"
-cmp -s "$save" "$offered" && [ "$(kept_copies | wc -l)" -eq 1 ] || fail "the damaged file changed the save"
-echo "== windows drop: a file from joé日本 stored as it is and the save before kept; a damaged one refused"
+{ head -c 50 "$offered"; head -c $((17 * 1024 * 1024)) /dev/zero | tr '\0' 7; echo '}'; } >"$work/huge.json"
+for refused in damaged huge; do
+  drop_file "$window" "$work/$refused.json"
+  wait_for 20 grep -q "^Dropped file refused: .*$refused.json" "$work/run1.log" || fail "the $refused file was not refused"
+  cmp -s "$save" "$offered" && [ "$(kept_copies | wc -l)" -eq 1 ] || fail "the $refused file changed the save"
+done
+echo "== windows drop: a file from joé日本 stored as it is and the save before kept; a damaged and a huge one refused"
 close_game run1
 
 echo "an AppData folder with a name outside ASCII"
