@@ -20,6 +20,7 @@ int run_game() {
     // Lets the taskbar group and pin the game as itself rather than as its host process.
     fw::set_shell_identity(App::AppID);
     App::Opening opening = App::Opening::TitleCard;
+    opened_save_stored = false;
     do {
         App app(opening);
         opening = App::Opening::OpenedSave;

@@ -182,6 +182,43 @@ TEST_F(OpenedSaveTest, CopiesOfOneSecondAreNumberedPastEveryOtherOfIt) {
     EXPECT_EQ(game.read_text(folder() + base + "-7"), cat_with_money(6, 600));
 }
 
+// Counts the windows the game opens, as the program's start would meet them.
+class WindowCountingBackend : public fw::HeadlessBackend {
+  public:
+    WindowCountingBackend(int& opened, const std::string& data_root)
+        : HeadlessBackend(3, data_root), opened_(opened) {}
+    void open(const fw::Config& cfg) override {
+        ++opened_;
+        HeadlessBackend::open(cfg);
+    }
+
+  private:
+    int& opened_;
+};
+
+// A file taken in the first frame ends that run, and run_game starts the game again once on
+// the stored save; the next run_game starts once, as any program start does.
+TEST(OpenedSaveRunTest, RunGameStartsOnceMoreAfterAFileWasTaken) {
+    TempDir dir;
+    int opened = 0;
+    fw::reset();
+    game_test::reset_game_statics();
+    auto backend = std::make_unique<WindowCountingBackend>(opened, dir.path());
+    const std::string offered = dir.file("offered.json");
+    const std::string stored = dir.path() + "/Tovrane/Purrholm/savedata_0";
+    std::ofstream(offered) << R"({"start_time": 1711999000.5, "elapsed_time": 10.0})";
+    backend->before_frame = [&](int n) {
+        if (n == 1 && opened == 1 && open_save_file(offered)) fw::quit();
+    };
+    fw::set_backend(std::move(backend));
+    ASSERT_EQ(run_game(), 0);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(game_test::GameHarness::read_text(stored),
+              R"({"start_time": 1711999000.5, "elapsed_time": 10.0})");
+    game_test::reset_game_statics();
+    fw::reset();
+}
+
 TEST(SaveOfferTest, JudgesAsTheStoreJudgesAStoredCopy) {
     EXPECT_TRUE(SaveOffer::restorable(R"({"start_time": 1711999000.5})"));
     EXPECT_FALSE(SaveOffer::restorable(R"({"start_time": 0})"));
