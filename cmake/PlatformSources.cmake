@@ -7,11 +7,7 @@
 # A module split this way keeps its portable part in <name>.cpp, with no #if in it.
 #
 # Modules not split that way yet: an unsuffixed <module>.cpp beside a <module>_win32.cpp, and
-# beside no other system's file, is its POSIX side and is left out on Windows, except for the modules in PURRHOLM_SHARED_WITH_WINDOWS,
-# whose file fences off its POSIX calls and is built on both. Files in PURRHOLM_POSIX_ONLY are
-# left out of the Windows build.
-set(PURRHOLM_SHARED_WITH_WINDOWS pictures_folder screenshot process_setup data_folder)
-set(PURRHOLM_POSIX_ONLY x11_window)
+# beside no other system's file, is its POSIX side and is left out on Windows.
 set(PURRHOLM_SYSTEM_SUFFIXES posix linux macos win32)
 
 if(WIN32)
@@ -46,18 +42,14 @@ function(purrholm_platform_sources var)
   endforeach()
   if(WIN32)
     foreach(file ${${var}})
-      get_filename_component(name ${file} NAME_WE)
-      if(name IN_LIST PURRHOLM_POSIX_ONLY)
-        list(REMOVE_ITEM sources ${file})
-      elseif(file MATCHES "^(.*)_win32\\.cpp$")
-        get_filename_component(module ${CMAKE_MATCH_1} NAME)
+      if(file MATCHES "^(.*)_win32\\.cpp$")
         set(split FALSE)
         foreach(other posix linux macos)
           if(${CMAKE_MATCH_1}_${other}.cpp IN_LIST ${var})
             set(split TRUE)
           endif()
         endforeach()
-        if(NOT split AND NOT module IN_LIST PURRHOLM_SHARED_WITH_WINDOWS)
+        if(NOT split)
           list(REMOVE_ITEM sources ${CMAKE_MATCH_1}.cpp)
         endif()
       endif()

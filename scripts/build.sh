@@ -5,17 +5,8 @@
 #   scripts/build.sh [folder (build)] [extra cmake options...] [--target <target>]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:-build}
-shift || true
-
-options=()
-targets=()
-while [ $# -gt 0 ]; do
-  case $1 in
-    --target) targets+=(--target "$2"); shift 2 ;;
-    *) options+=("$1"); shift ;;
-  esac
-done
+source scripts/build_options.sh
+read_build_options build "$@"
 
 # With ccache, a second folder built from the same sources reuses these objects wherever the
 # two lie (the play script's test builds a copy of the tree).

@@ -4,17 +4,8 @@
 #   scripts/build_windows.sh [folder (build-windows)] [extra cmake options...] [--target <t>]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=${1:-build-windows}
-shift || true
-
-options=()
-targets=()
-while [ $# -gt 0 ]; do
-  case $1 in
-    --target) targets+=(--target "$2"); shift 2 ;;
-    *) options+=("$1"); shift ;;
-  esac
-done
+source scripts/build_options.sh
+read_build_options build-windows "$@"
 
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)

@@ -9,6 +9,17 @@
 script=$(realpath "$0")
 cd "$(dirname "${BASH_SOURCE[0]}")/.." || exit 1
 
+# The save's folder under the data folder, <vendor>/<application>, read from the game's own
+# constants (Savedata::Vendor and ::Application) so that no script spells it out.
+save_name() { sed -n "s/.* $1 = \"\([^\"]*\)\".*/\1/p" src/savedata.h; }
+save_vendor=$(save_name Vendor)
+save_application=$(save_name Application)
+save_subfolder=$save_vendor/$save_application
+if [ -z "$save_vendor" ] || [ -z "$save_application" ]; then
+  echo "lib.sh: no Vendor or Application constant in src/savedata.h" >&2
+  exit 1
+fi
+
 # The game under test, the window manager and any other processes to end at exit.
 pid=""
 wm=""
@@ -154,7 +165,7 @@ stop_game() {
 }
 
 # The game's save document under $XDG_DATA_HOME.
-save_file() { echo "$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0"; }
+save_file() { echo "$XDG_DATA_HOME/$save_subfolder/savedata_0"; }
 
 save_has() { [ -f "$(save_file)" ] && grep -q "$1" "$(save_file)"; }
 

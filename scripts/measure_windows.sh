@@ -105,7 +105,7 @@ wineserver -p
 
 # one_start <program...>: ms from exec to the first picture of a first start.
 one_start() {
-  rm -rf "$work/data" "$profile/AppData/Roaming/Tovrane"
+  rm -rf "$work/data" "$profile/AppData/Roaming/$save_vendor"
   local t0 shown
   t0=$(date +%s%N)
   XDG_DATA_HOME=$work/data "$@" >/dev/null 2>&1 &
@@ -146,8 +146,8 @@ at_rest() {
 export XDG_DATA_HOME=$work/data
 rm -rf "$XDG_DATA_HOME"
 seed_save $(($(date +%s) - 600)) 600 "" '{"stt": 0, "idt": 0.0}'
-mkdir -p "$profile/AppData/Roaming/Tovrane/Purrholm"
-cp "$(save_file)" "$profile/AppData/Roaming/Tovrane/Purrholm/savedata_0"
+mkdir -p "$profile/AppData/Roaming/$save_subfolder"
+cp "$(save_file)" "$profile/AppData/Roaming/$save_subfolder/savedata_0"
 
 "$linux" >/dev/null 2>&1 &
 pid=$!

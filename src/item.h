@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -66,6 +68,10 @@ class Item {
     double price() const;
     double chaoticity() const;
     std::string str() const;  // "(ItemKind.Neutralizer, 0.0081)"
+
+    // What a stored item held past its kind and quality (a newer version's fields), written
+    // back after them unchanged; nothing for an item made here.
+    std::shared_ptr<const nlohmann::ordered_json> stored_extra;
 
   private:
     ItemKind kind_;

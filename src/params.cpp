@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/services/log.h"
 #include "text_format.h"
@@ -70,14 +71,36 @@ bool load_enum(const ordered_json& stored, const char* key, E& field) {
     return false;
 }
 
-std::optional<Item> stored_item(const ordered_json& pair) {
-    if (!pair.is_array() || pair.size() != 2) return std::nullopt;
-    const auto kind_value = whole_number(pair[0]);
-    const auto quality = finite_number(pair[1]);
+// The members dict writes, in its order; anything else stored is a newer version's.
+constexpr const char* KnownMembers[] = {"act", "stt", "stm", "hlt", "cct", "ext", "idt", "mxt",
+                                        "rdt", "slt", "clt", "cha", "skl", "mny", "itm"};
+
+bool known_member(const std::string& key) {
+    return std::any_of(std::begin(KnownMembers), std::end(KnownMembers),
+                       [&](const char* known) { return key == known; });
+}
+
+// A [kind, quality] pair, perhaps followed by a newer version's elements, which the item keeps.
+std::optional<Item> stored_item(const ordered_json& row) {
+    if (!row.is_array() || row.size() < 2) return std::nullopt;
+    const auto kind_value = whole_number(row[0]);
+    const auto quality = finite_number(row[1]);
     if (!kind_value || !quality) return std::nullopt;
     const auto kind = from_value<ItemKind>(*kind_value);
     if (!kind) return std::nullopt;
-    return Item::of_raw_quality(*kind, *quality);
+    Item item = Item::of_raw_quality(*kind, *quality);
+    if (row.size() > 2) {
+        item.stored_extra = std::make_shared<const ordered_json>(row.begin() + 2, row.end());
+    }
+    return item;
+}
+
+ordered_json item_row(const Item& item) {
+    ordered_json row = ordered_json::array({value_of(item.kind()), item.quality()});
+    if (item.stored_extra) {
+        for (const auto& element : *item.stored_extra) row.push_back(element);
+    }
+    return row;
 }
 
 std::string piece(const char* name, const std::string& value) {
@@ -100,6 +123,7 @@ void Params::reset() {
     skl = 1.0;
     mny = 100.0;
     itm = std::vector<Item>();
+    unknown_members.reset();
 }
 
 double Params::chaoticity_sum(const std::vector<Item>& items) {
@@ -132,9 +156,12 @@ ordered_json Params::dict() const {
     out["cha"] = itm.empty() ? ordered_json(0) : ordered_json(cha());
     for (const auto& f : RealsAfterCha) out[f.name] = this->*f.field;
     ordered_json items = ordered_json::array();
-    for (const auto& item : itm)
-        items.push_back(ordered_json::array({value_of(item.kind()), item.quality()}));
+    items.get_ref<ordered_json::array_t&>().reserve(itm.size());
+    for (const auto& item : itm) items.push_back(item_row(item));
     out["itm"] = std::move(items);
+    if (unknown_members) {
+        for (const auto& [key, value] : unknown_members->items()) out[key] = value;
+    }
     return out;
 }
 
@@ -146,7 +173,17 @@ bool Params::load(const std::optional<ordered_json>& stored) {
     whole = load_enum(*stored, "stt", stt) && whole;
     whole = load_reals(*stored, RealsBeforeCha, *this) && whole;
     whole = load_reals(*stored, RealsAfterCha, *this) && whole;
+    keep_unknown_members(*stored);
     return load_items(*stored) && whole;
+}
+
+void Params::keep_unknown_members(const ordered_json& stored) {
+    ordered_json unknown = ordered_json::object();
+    for (const auto& [key, value] : stored.items()) {
+        if (!known_member(key)) unknown[key] = value;
+    }
+    unknown_members.reset();
+    if (!unknown.empty()) unknown_members = std::make_shared<const ordered_json>(std::move(unknown));
 }
 
 bool Params::load_items(const ordered_json& stored) {
@@ -155,12 +192,8 @@ bool Params::load_items(const ordered_json& stored) {
     if (it == stored.end()) return true;
     if (!it->is_array()) return false;
     bool whole = true;
+    itm.reserve(it->size());
     for (const auto& pair : *it) {
-        if (itm.size() >= MaxStoredItems) {
-            fw::log_line("Loaded the first " + std::to_string(MaxStoredItems) + " of " +
-                     std::to_string(it->size()) + " stored items");
-            return false;
-        }
         auto item = stored_item(pair);
         if (item) itm.push_back(*item);
         whole = whole && item.has_value();

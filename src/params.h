@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -32,12 +33,10 @@ struct CareValues {
 
 class Params : public CareValues {
   public:
-    // A stored document can list any number of items. Play never comes near this many, and a
-    // document listing more would make every simulated step copy a very long list: the rest are
-    // left out, with a line that says so.
-    static constexpr std::size_t MaxStoredItems = 10000;
-
     std::vector<Item> itm;  // unsold items, oldest first
+    // The stored members this version does not know (a newer version's), in their stored
+    // order: written back after the known ones, unchanged. Nothing when there were none.
+    std::shared_ptr<const nlohmann::ordered_json> unknown_members;
 
     Params() { reset(); }
 
@@ -67,6 +66,7 @@ class Params : public CareValues {
 
   private:
     bool load_items(const nlohmann::ordered_json& stored);
+    void keep_unknown_members(const nlohmann::ordered_json& stored);
 };
 
 // The six values the displays read, taken once from a record.

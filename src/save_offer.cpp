@@ -36,6 +36,8 @@ class OfferedStorage : public fw::SaveStorage {
     std::optional<std::string> set_aside(Copy, const std::optional<std::string>&) override {
         return std::nullopt;
     }
+    // It has no twin to restore, so none to move.
+    void put_twin_in_place(const std::string&) override {}
 
   private:
     std::string text_;

@@ -67,6 +67,7 @@ void Savedata::load() {
     twin_.reset();
     restored_from_.reset();
     to_keep_.clear();
+    twin_to_put_in_place_.reset();
     if (unreachable_) return;
     try {
         main_ = read_copy(Copy::Main);
@@ -78,6 +79,7 @@ void Savedata::load() {
         twin_ = read_copy(Copy::Twin);
         if (twin_->document && restorable(*twin_->document)) return restore_from_twin();
         if (!main_->present && !twin_->present) {
+            if (main_->text || twin_->text) return;
             if (const auto failure = storage_->nothing_stored_failure()) {
                 fw::log_line("Exception " + *failure);
             }
@@ -109,6 +111,8 @@ Savedata::StoredCopy Savedata::read_copy(Copy copy) {
         stored.text = storage_->read(copy);
         stored.present = stored.text.has_value();
         if (stored.text) stored.document = parse_document(*stored.text);
+        // An empty object is an empty document, nothing damaged: nothing to keep or report.
+        if (stored.document && stored.document->empty()) stored.present = false;
     } catch (const fw::StorageUnreachable&) {
         throw;
     } catch (const fw::StorageMissing&) {
@@ -123,11 +127,12 @@ Savedata::StoredCopy Savedata::read_copy(Copy copy) {
 
 // The twin holds the document of a save that replaced the main copy with something we cannot
 // use, or that stopped half-way. The damaged main copy goes aside at once, so that this
-// recovery happens once.
+// recovery happens once, and the twin takes its place.
 void Savedata::restore_from_twin() {
     data_ = *twin_->document;
     restored_from_ = Copy::Twin;
-    if (!main_->present) return;
+    twin_to_put_in_place_ = twin_->text;
+    if (!main_->present) return put_twin_in_place();
     fw::log_line("Restored from " + storage_->name(Copy::Twin) + ": " +
                  storage_->name(Copy::Main) + " could not be read");
     std::string kept;
@@ -141,11 +146,32 @@ void Savedata::restore_from_twin() {
         fw::NoticeBoard::post_start_notice(
             "Your saved cat was restored from its backup copy; the damaged copy could not be "
             "kept: " + player_reason(e));
-        return;
+        return put_twin_in_place();
     }
     fw::NoticeBoard::post_start_notice(
         "Your saved cat was restored from its backup copy" +
         (kept.empty() ? std::string() : "; the damaged copy was kept as " + kept));
+    put_twin_in_place();
+}
+
+// Every save begins by clearing the twin. Until the twin is the main copy, it is the only one
+// the next start could restore, so a save that then failed would lose the cat; when it cannot
+// be moved now, the next save tries again first.
+void Savedata::put_twin_in_place() {
+    try {
+        storage_->put_twin_in_place(*twin_to_put_in_place_);
+        twin_put_in_place();
+    } catch (const std::exception& e) {
+        fw::log_line(std::string("Exception ") + e.what());
+    }
+}
+
+// The main copy now holds what the twin held, and the twin is gone.
+void Savedata::twin_put_in_place() {
+    twin_to_put_in_place_.reset();
+    main_ = twin_;
+    twin_ = StoredCopy{};
+    restored_from_ = Copy::Main;
 }
 
 // The copy that was read, and the twin beside it when it holds anything else: the newer
@@ -169,6 +195,10 @@ void Savedata::save() {
     if (unreachable_) return;
     try {
         const std::string text = text_format::json_text(data_);
+        if (twin_to_put_in_place_) {
+            storage_->put_twin_in_place(*twin_to_put_in_place_);
+            twin_put_in_place();
+        }
         set_aside_kept_copies();
         storage_->write(text);
         fw::NoticeBoard::set_save_problem("");

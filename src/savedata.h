@@ -88,11 +88,16 @@ class Savedata {
     std::vector<ToKeep> to_keep_;
     // A storage that would not be read is never written: it may still hold the player's cat.
     bool unreachable_ = false;
+    // The restored twin's text while the twin is the only good copy and not yet in the main
+    // copy's place: no save may begin until it is.
+    std::optional<std::string> twin_to_put_in_place_;
 
     static const char* why_word(Why why);
     void ensure_loaded();
     StoredCopy read_copy(Copy copy);
     void restore_from_twin();
+    void put_twin_in_place();
+    void twin_put_in_place();
     void keep_unrestorable_copies(Why why);
     void set_aside_kept_copies();
     void report_kept(const std::vector<std::string>& kept, const std::string& failure, Why why);

@@ -11,7 +11,7 @@
 #include "support/printers.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace app_test {
 
 using nlohmann::ordered_json;
 
@@ -327,4 +327,4 @@ TEST_F(AppTest, MissingImageIsAnAssetErrorNamingTheFile) {
     std::filesystem::current_path(cwd);
 }
 
-}  // namespace
+}  // namespace app_test

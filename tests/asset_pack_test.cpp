@@ -15,7 +15,7 @@
 #include "support/game_harness.h"
 #include "support/log_capture.h"
 
-namespace {
+namespace asset_pack_test {
 
 using fw::AssetPack;
 
@@ -201,4 +201,4 @@ TEST_F(AssetPackTest, APackFileIsReadWholeOrNotAtAll) {
     }
 }
 
-}  // namespace
+}  // namespace asset_pack_test

@@ -13,7 +13,7 @@
 #include "support/framework_fixture.h"
 #include "support/waiting_file.h"
 
-namespace {
+namespace asset_refusal_test {
 
 std::uint32_t crc32(const std::string& bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -108,4 +108,4 @@ TEST_F(AssetRefusalTest, AnythingButAPlainFileInPlaceOfAnAssetIsRefusedAtOnce) {
     }
 }
 
-}  // namespace
+}  // namespace asset_refusal_test

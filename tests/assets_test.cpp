@@ -21,7 +21,7 @@
 #define PURRHOLM_SOURCE_DIR "."
 #endif
 
-namespace {
+namespace assets_test {
 
 std::string source_path(const std::string& relative) {
     return std::string(PURRHOLM_SOURCE_DIR) + "/" + relative;
@@ -493,13 +493,13 @@ TEST(Fonts, OutlinedReadoutRowsTenPixelsApartDoNotTouch) {
     EXPECT_GE(next_line_first_row - first_line_last_row, 2);
 }
 
-}  // namespace
+}  // namespace assets_test
 
 // ---------------------------------------------------------------------------------------
 // icons: the window, the desktop launcher and the web app all take theirs from icons/.
 // Only 16, 24 and 32 are drawn; every other size is a blow-up of one of them, pixel for pixel.
 
-namespace {
+namespace assets_test {
 
 struct ExpectedIcon {
     int size;
@@ -534,8 +534,6 @@ int top_opaque_row(const Png& png) {
         if (!opaque_runs(png, y).empty()) return y;
     return -1;
 }
-
-}  // namespace
 
 TEST(Icons, EachIsAnEightBitRgbaPngOfItsSize) {
     for (const ExpectedIcon& icon : kIcons) {
@@ -617,3 +615,5 @@ TEST(Icons, FaceIsOutlinedWithTwoEarsOnTop) {
         EXPECT_GE(ears[1].first, n / 2);
     }
 }
+
+}  // namespace assets_test

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-namespace {
+namespace best_effort_output_test {
 
 // A C stream whose writes fail while `failing` is set, as standard output does on a closed
 // pipe or a full disk; what gets through is collected in `written`.
@@ -44,4 +44,4 @@ TEST(BestEffortOutputTest, LinesAfterAFailedWriteStillGetThrough) {
     EXPECT_EQ(sink.written.substr(sink.written.size() - 8), "after 2\n") << sink.written;
 }
 
-}  // namespace
+}  // namespace best_effort_output_test

@@ -11,7 +11,7 @@
 #include "support/headless_game.h"
 #include "support/printers.h"
 
-namespace {
+namespace cat_body_test {
 
 class CatBodyTest : public ::testing::Test {
 protected:
@@ -214,4 +214,4 @@ TEST_F(CatBodyTest, WalkingToTheBroomStartsTheSweepOnArrival) {
     EXPECT_FALSE(cat->state.has_value());
 }
 
-}  // namespace
+}  // namespace cat_body_test

@@ -9,7 +9,7 @@
 #include "support/log_capture.h"
 #include "support/printers.h"
 
-namespace {
+namespace cat_face_test {
 
 class CatFaceTest : public ::testing::Test {
 protected:
@@ -122,4 +122,4 @@ TEST(FaceRuleTest, CareComesBeforeActivityAndLimitsAreInclusive) {
     }
 }
 
-}  // namespace
+}  // namespace cat_face_test

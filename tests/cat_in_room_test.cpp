@@ -18,7 +18,7 @@
 #include "support/log_capture.h"
 #include "support/printers.h"
 
-namespace {
+namespace cat_in_room_test {
 
 using nlohmann::ordered_json;
 
@@ -325,4 +325,4 @@ TEST(CatInRoom, ContactSheet) {
     sheet.write("docs/cat-contact-sheet.png");
 }
 
-}  // namespace
+}  // namespace cat_in_room_test

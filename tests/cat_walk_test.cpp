@@ -4,7 +4,7 @@
 
 #include "support/printers.h"
 
-namespace {
+namespace cat_walk_test {
 
 TEST(CatWalkTest, ClosestPointIsClampedToTheWalkway) {
     const CatWalk walk(2.0);
@@ -44,4 +44,4 @@ TEST(CatWalkTest, LeavesWithinToleranceOfTheDestinationColumn) {
     EXPECT_FALSE(walk.should_leave({167, 120}, {165, 135}));
 }
 
-}  // namespace
+}  // namespace cat_walk_test

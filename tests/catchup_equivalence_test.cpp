@@ -15,7 +15,7 @@
 #include "support/log_capture.h"
 #include "support/printers.h"
 
-namespace {
+namespace catchup_equivalence_test {
 
 constexpr double StartTime = 1000.0;
 
@@ -278,4 +278,4 @@ TEST(CatchUpEquivalence, EveryBitMatchesThePlainRules) {
     Item::set_quality_source_for_tests(nullptr);
 }
 
-}  // namespace
+}  // namespace catchup_equivalence_test

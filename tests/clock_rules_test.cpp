@@ -3,7 +3,7 @@
 
 #include "clock.h"
 
-namespace {
+namespace clock_rules_test {
 
 TEST(ClockRulesTest, TimeOfDayAndOverlay) {
     struct Case {
@@ -87,4 +87,4 @@ TEST(ClockRulesTest, BannerShowsNinetyOneFramesAfterTheFade) {
     EXPECT_FALSE(Clock::banner_due(1, -86400));
 }
 
-}  // namespace
+}  // namespace clock_rules_test

@@ -15,7 +15,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-namespace {
+namespace color_palette_test {
 
 // 0xRRGGBBAA pixels.
 using Rgba = std::uint32_t;
@@ -147,4 +147,4 @@ TEST(SpriteTest, RegisteredClassesListTheirImagesInOrder) {
     Sprite::clear_for_tests();
 }
 
-}  // namespace
+}  // namespace color_palette_test

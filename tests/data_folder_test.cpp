@@ -8,9 +8,10 @@
 #include <map>
 #include <string>
 
+#include "savedata.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace data_folder_test {
 
 using Variables = std::map<std::string, std::string>;
 
@@ -61,23 +62,25 @@ TEST(DataFolderTest, MakesTheMissingFoldersForTheUserAlone) {
 #endif
     TempDir dir;
     const std::string base = dir.file("deep/share");
-    EXPECT_EQ(fw::DataFolder::make(base, "Tovrane", "Purrholm"), base + "/Tovrane/Purrholm/");
+    const std::string folder = base + "/" + Savedata::Vendor + "/" + Savedata::Application;
+    EXPECT_EQ(fw::DataFolder::make(base, Savedata::Vendor, Savedata::Application), folder + "/");
 #ifndef _WIN32
     struct stat info {};
-    ASSERT_EQ(::stat((base + "/Tovrane/Purrholm").c_str(), &info), 0);
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 #endif
     // Again, with everything in place.
-    EXPECT_EQ(fw::DataFolder::make(base, "Tovrane", "Purrholm"), base + "/Tovrane/Purrholm/");
+    EXPECT_EQ(fw::DataFolder::make(base, Savedata::Vendor, Savedata::Application), folder + "/");
 }
 
 TEST(DataFolderTest, RefusesAnUnknownBaseAndAFileInTheWay) {
     TempDir dir;
-    dir.write("Tovrane", "a file");
+    dir.write(Savedata::Vendor, "a file");
     for (const std::string& base : {std::string(), std::string("relative"), dir.path()}) {
         SCOPED_TRACE(base);
-        EXPECT_THROW(fw::DataFolder::make(base, "Tovrane", "Purrholm"), std::runtime_error);
+        EXPECT_THROW(fw::DataFolder::make(base, Savedata::Vendor, Savedata::Application),
+                     std::runtime_error);
     }
 }
 
-}  // namespace
+}  // namespace data_folder_test

@@ -1,6 +1,6 @@
 #include "support/framework_fixture.h"
 
-namespace {
+namespace framework_assets_test {
 
 using ShippedAssetsTest = FrameworkTest;
 
@@ -29,4 +29,4 @@ TEST_F(ShippedAssetsTest, EveryImageLoadsIntoAnImageOfItsSize) {
     }
 }
 
-}  // namespace
+}  // namespace framework_assets_test

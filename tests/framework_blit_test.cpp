@@ -1,7 +1,7 @@
 #include "support/framework_fixture.h"
 #include "utilities.h"
 
-namespace {
+namespace framework_blit_test {
 
 fw::Image image_of(int w, int h, const std::vector<fw::Index>& pixels) {
     fw::Image image(w, h);
@@ -241,4 +241,4 @@ TEST_F(BlitTest, RectanglesSnapDownAndClip) {
     EXPECT_EQ(std::count(fw::screen().pixels().begin(), fw::screen().pixels().end(), 9), 0);
 }
 
-}  // namespace
+}  // namespace framework_blit_test

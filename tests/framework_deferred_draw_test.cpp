@@ -9,7 +9,7 @@
 #include "platform/support/png_writer.h"
 #include "support/framework_fixture.h"
 
-namespace {
+namespace framework_deferred_draw_test {
 
 // One glyph, "I": a 1x3 bar on the baseline.
 std::string bar_font(int height) {
@@ -118,4 +118,4 @@ TEST_F(DeferredDrawTest, ANaNArgumentNeverCountsAsTheSameCall) {
     EXPECT_EQ(draws().painted_frames(), 3);
 }
 
-}  // namespace
+}  // namespace framework_deferred_draw_test

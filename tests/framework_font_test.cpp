@@ -2,7 +2,7 @@
 
 #include "support/framework_fixture.h"
 
-namespace {
+namespace framework_font_test {
 
 const std::string TinyFont = R"(STARTFONT 2.1
 FONT -test-tiny
@@ -159,4 +159,4 @@ TEST_F(FontTest, LoadReadsAFileAndNamesAMissingOne) {
     }
 }
 
-}  // namespace
+}  // namespace framework_font_test

@@ -6,7 +6,7 @@
 #include "support/printers.h"
 #include "utilities.h"
 
-namespace {
+namespace framework_geometry_test {
 
 TEST(GeometryTest, RangeContainsItsLeftAndTopEdgesOnly) {
     const Range2 r(10, 20, 30, 40);
@@ -61,4 +61,4 @@ TEST(EnumTest, CountsValuesAndNames) {
     EXPECT_EQ(printable(FurnitureKind::Empty), "FurnitureKind.Empty");
 }
 
-}  // namespace
+}  // namespace framework_geometry_test

@@ -7,7 +7,7 @@
 #include "platform/framework/png_reader.h"
 #include "support/framework_fixture.h"
 
-namespace {
+namespace framework_image_test {
 
 constexpr std::uint32_t rgba(std::uint32_t rgb, std::uint32_t alpha = 0xFF) {
     return (rgb << 8) | alpha;
@@ -115,4 +115,4 @@ TEST_F(ImageLoadTest, DistinctRgbaCountsAlphaAndStopsPastTheLimit) {
     EXPECT_FALSE(fw::distinct_rgba(path, 2).has_value());
 }
 
-}  // namespace
+}  // namespace framework_image_test

@@ -1,9 +1,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "savedata.h"
 #include "support/framework_fixture.h"
 
-namespace {
+namespace framework_loop_test {
 
 class LoopTest : public FrameworkTest {
   protected:
@@ -112,15 +113,16 @@ TEST_F(LoopTest, InputSoundAndCursorGoThroughTheBackend) {
 TEST_F(LoopTest, UserDataDirIsMadeUnderTheRootWithATrailingSeparator) {
     const std::string root = scratch();
     fw::set_backend(std::make_unique<fw::HeadlessBackend>(1, root));
-    const std::string dir = fw::user_data_dir("Tovrane", "Purrholm");
-    EXPECT_EQ(dir, root + "/Tovrane/Purrholm/");
+    const std::string dir = fw::user_data_dir(Savedata::Vendor, Savedata::Application);
+    EXPECT_EQ(dir, root + "/" + Savedata::Vendor + "/" + Savedata::Application + "/");
     EXPECT_TRUE(std::filesystem::is_directory(dir));
 
     fw::set_backend(std::make_unique<fw::HeadlessBackend>());
-    const std::string fresh = fw::user_data_dir("Tovrane", "Purrholm");
+    const std::string fresh = fw::user_data_dir(Savedata::Vendor, Savedata::Application);
     EXPECT_TRUE(std::filesystem::is_directory(fresh));
     EXPECT_EQ(fresh.back(), '/');
-    EXPECT_EQ(fw::user_data_dir("Tovrane", "Purrholm"), fresh);  // the same root every time
+    // The same root every time.
+    EXPECT_EQ(fw::user_data_dir(Savedata::Vendor, Savedata::Application), fresh);
     std::filesystem::remove_all(std::filesystem::path(fresh).parent_path().parent_path());
 }
 
@@ -131,4 +133,4 @@ TEST_F(LoopTest, ScreenPngHoldsThePictureThroughThePalette) {
     EXPECT_GT(std::filesystem::file_size(path), 0u);
 }
 
-}  // namespace
+}  // namespace framework_loop_test

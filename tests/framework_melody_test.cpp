@@ -4,7 +4,7 @@
 #include "platform/framework/mml.h"
 #include "support/framework_fixture.h"
 
-namespace {
+namespace framework_melody_test {
 
 TEST(MmlTest, ChimeIsTwoPairsOfEighthNotesAroundAQuarterRest) {
     const std::vector<fw::Tone> tones = fw::Mml::parse("T258 O5A8 O5G8 R4 O5A8 O5G8");
@@ -77,4 +77,4 @@ TEST(MelodyTest, ChimeSynthesisesTheRightNotesWithoutClicks) {
     EXPECT_LT(peak, 16000);
 }
 
-}  // namespace
+}  // namespace framework_melody_test

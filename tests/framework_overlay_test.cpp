@@ -6,9 +6,10 @@
 
 #include "platform/framework/overlay.h"
 #include "platform/services/notice_board.h"
+#include "savedata.h"
 #include "support/framework_fixture.h"
 
-namespace {
+namespace framework_overlay_test {
 
 constexpr fw::Color Black = 0x000000, Grey = 0x808080, White = 0xFFFFFF;
 
@@ -70,8 +71,8 @@ TEST_F(OverlayTest, LinesStackAndWrapInsideABoxAtTheBottom) {
     fw::HeadlessBackend& backend = start(1);
     fw::NoticeBoard::set_save_problem("Not saved: the disk is full");
     fw::NoticeBoard::post_start_notice(
-        "Your saved cat could not be read; it was kept as "
-        "/home/player/.local/share/Tovrane/Purrholm/savedata_0.corrupt-1712000001");
+        std::string("Your saved cat could not be read; it was kept as /home/player/.local/share/") +
+        Savedata::Vendor + "/" + Savedata::Application + "/savedata_0.corrupt-1712000001");
     fw::run([] {}, [] { fw::cls(0); });
     const auto& picture = backend.last_presented();
     int top = 240, bottom = 0;
@@ -109,4 +110,4 @@ TEST_F(OverlayTest, WrappingBreaksAtSpacesWithinTheWidth) {
     }
 }
 
-}  // namespace
+}  // namespace framework_overlay_test

@@ -5,7 +5,7 @@
 #include "platform/framework/framework.h"
 #include "platform/headless/headless_backend.h"
 
-namespace {
+namespace framework_palette_test {
 
 class PaletteTest : public ::testing::Test {
   protected:
@@ -54,4 +54,4 @@ TEST_F(PaletteTest, ResetRestoresDefaults) {
     EXPECT_EQ(fw::screen().height(), 240);
 }
 
-}  // namespace
+}  // namespace framework_palette_test

@@ -7,7 +7,7 @@
 #include "support/headless_game.h"
 #include "support/printers.h"
 
-namespace {
+namespace furniture_test {
 
 TEST(FurnitureTest, EmptyHasNoRectangleAndNoSpot) {
     EXPECT_FALSE(Furniture::range(FurnitureKind::Empty).has_value());
@@ -110,4 +110,4 @@ TEST_F(OutlineTest, ShowDrawsTheHitRectangleInIndexEight) {
     EXPECT_EQ(screen.get(250, 134), 0);
 }
 
-}  // namespace
+}  // namespace furniture_test

@@ -15,7 +15,7 @@
 #include "support/log_capture.h"
 #include "support/printers.h"
 
-namespace {
+namespace golden_test {
 
 using nlohmann::ordered_json;
 
@@ -145,4 +145,4 @@ TEST_F(GoldenTest, ItemsInFrontOfAndBehindTheCat) {
     EXPECT_GT(ahead, 0);
 }
 
-}  // namespace
+}  // namespace golden_test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace input_latch_test {
 
 using fw::Button;
 using fw::InputLatch;
@@ -93,4 +93,4 @@ TEST(InputLatch, ButtonsOutsideTheListAreNeverHeld) {
     EXPECT_FALSE(latch.held(Button::Count));
 }
 
-}  // namespace
+}  // namespace input_latch_test

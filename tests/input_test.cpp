@@ -8,7 +8,7 @@
 #include "support/headless_game.h"
 #include "support/printers.h"
 
-namespace {
+namespace input_test {
 
 using fw::Button;
 
@@ -203,4 +203,4 @@ TEST_F(InputTest, ActionDuringAStepPressesThePieceBeforeTheStep) {
     EXPECT_TRUE(frames(25).empty());
 }
 
-}  // namespace
+}  // namespace input_test

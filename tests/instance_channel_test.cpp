@@ -20,7 +20,7 @@
 
 #include "support/temp_dir.h"
 
-namespace {
+namespace instance_channel_test {
 
 namespace fs = std::filesystem;
 using fw::InstanceChannel;
@@ -159,4 +159,4 @@ TEST(InstanceChannelTest, WorksInAFolderWithALongPath) {
     EXPECT_EQ(shown, 1);
 }
 
-}  // namespace
+}  // namespace instance_channel_test

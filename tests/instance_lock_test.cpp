@@ -14,7 +14,7 @@
 
 #include "support/temp_dir.h"
 
-namespace {
+namespace instance_lock_test {
 
 namespace fs = std::filesystem;
 using State = fw::InstanceLock::State;
@@ -129,4 +129,4 @@ TEST(InstanceLockTest, NoLockWithoutAFolder) {
     }
 }
 
-}  // namespace
+}  // namespace instance_lock_test

@@ -9,7 +9,7 @@
 #include "support/log_capture.h"
 #include "support/printers.h"
 
-namespace {
+namespace item_pile_test {
 
 class ItemPileTest : public ::testing::Test {
 protected:
@@ -91,4 +91,4 @@ TEST_F(ItemPileTest, FootAtTheCatsFootIsBehindAndMovesAheadAsTheCatPasses) {
     }
 }
 
-}  // namespace
+}  // namespace item_pile_test

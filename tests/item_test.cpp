@@ -10,7 +10,7 @@
 #include "support/log_capture.h"
 #include "support/printers.h"
 
-namespace {
+namespace item_test {
 
 TEST(ItemKind, SharesTheEnumerationVocabulary) {
     EXPECT_EQ(printable(ItemKind::Neutralizer), "ItemKind.Neutralizer");
@@ -142,4 +142,4 @@ TEST(Item, ValueAndDisorderByKind) {
               std::numeric_limits<int>::min());
 }
 
-}  // namespace
+}  // namespace item_test

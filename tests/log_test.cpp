@@ -7,7 +7,7 @@
 
 #include "support/log_capture.h"
 
-namespace {
+namespace log_test {
 
 TEST(Log, WritesEachLineToStandardOutputAsItComes) {
     testing::internal::CaptureStdout();
@@ -33,4 +33,4 @@ TEST(Log, NestedCapturesEachGetTheirOwnLines) {
     EXPECT_EQ(outer.text(), "first\nfourth\n");
 }
 
-}  // namespace
+}  // namespace log_test

@@ -8,7 +8,7 @@
 #include "support/printers.h"
 #include "text_format.h"
 
-namespace {
+namespace params_test {
 
 using nlohmann::ordered_json;
 
@@ -168,7 +168,7 @@ TEST(Params, LoadKeepsFieldsForNonFiniteNumbers) {
 }
 
 // Items are rebuilt with their stored quality exactly, in or out of the range play makes; only
-// what is no [kind, quality] pair of a known kind is left out.
+// what does not start with a [kind, quality] pair of a known kind is left out.
 TEST(Params, LoadSkipsUnusableItems) {
     Params p;
     // The second item's kind is the first value past the last one.
@@ -176,7 +176,7 @@ TEST(Params, LoadSkipsUnusableItems) {
         std::to_string(EnumInfo<ItemKind>::first + member_count<ItemKind>());
     LogCapture logged;
     EXPECT_FALSE(p.load(ordered_json::parse(R"({"itm": [[1, 0.5], [)" + past_the_last + R"(, 0.5],
-        [0, 0.5], [1, "x"], [1], [1, 0.5, 2], "pair", [2, 1.5], [2, -0.1], [1.0, 0.0],
+        [0, 0.5], [1, "x"], [1], "pair", [2, 1.5], [2, -0.1], [1.0, 0.0],
         [null, 0.5], [true, 0.5], [2, 0.25]]})")));
     ASSERT_EQ(p.itm.size(), 5u);
     EXPECT_EQ(p.itm[0].kind(), ItemKind::Neutralizer);
@@ -196,29 +196,53 @@ TEST(Params, LoadSkipsUnusableItems) {
     EXPECT_EQ(p.itm.size(), 2u);
 }
 
-// Far more items than play makes are all kept; past the limit a line says what was left out.
-TEST(Params, LoadKeepsAtMostTheStoredItemLimit) {
+// Far more items than play makes are all kept, as many as are stored, with nothing said.
+TEST(Params, LoadKeepsEveryStoredItem) {
+    for (const std::size_t stored : {std::size_t{1500}, std::size_t{10050}}) {
+        SCOPED_TRACE(stored);
+        ordered_json items = ordered_json::array();
+        for (std::size_t i = 0; i < stored; ++i) items.push_back({1, 0.5});
+        Params p;
+        LogCapture logged;
+        EXPECT_TRUE(p.load(ordered_json{{"itm", items}}));
+        EXPECT_EQ(p.itm.size(), stored);
+        EXPECT_EQ(logged.text().find("stored items"), std::string::npos);
+    }
+}
+
+// What a newer version stored and this one does not know goes back out unchanged: members of
+// the record after the known ones in their stored order, an item's further elements after its
+// quality, through sales of the items before it. Without them the object is as before.
+TEST(Params, KeepsWhatANewerVersionStored) {
     struct Case {
-        std::size_t stored;
-        std::size_t kept;
-        bool whole;
+        const char* stored;
+        const char* written;
     } cases[] = {
-        {1500, 1500, true},
-        {Params::MaxStoredItems, Params::MaxStoredItems, true},
-        {Params::MaxStoredItems + 50, Params::MaxStoredItems, false},
+        {R"({"zzz": [1, {"a": 2}], "stm": 0.5, "aaa": "x", "itm": [[1, 0.5, "blue", 3], [2, 0.25]]})",
+         R"({"act": 0, "stt": 0, "stm": 0.5, "hlt": 1.0, "cct": 1.0, "ext": 0.0, "idt": 0.0, )"
+         R"("mxt": 0.0, "rdt": 0.0, "slt": 0.0, "clt": 0.0, "cha": 0.2, "skl": 1.0, )"
+         R"("mny": 100.0, "itm": [[1, 0.5, "blue", 3], [2, 0.25]], "zzz": [1, {"a": 2}], )"
+         R"("aaa": "x"})"},
+        {R"({"stm": 0.5, "cha": 0.7, "itm": [[1, 0.5]]})",
+         R"({"act": 0, "stt": 0, "stm": 0.5, "hlt": 1.0, "cct": 1.0, "ext": 0.0, "idt": 0.0, )"
+         R"("mxt": 0.0, "rdt": 0.0, "slt": 0.0, "clt": 0.0, "cha": 0.05, "skl": 1.0, )"
+         R"("mny": 100.0, "itm": [[1, 0.5]]})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
-        ordered_json items = ordered_json::array();
-        for (std::size_t i = 0; i < c.stored; ++i) items.push_back({1, 0.5});
         Params p;
         LogCapture logged;
-        EXPECT_EQ(p.load(ordered_json{{"itm", items}}), c.whole);
-        EXPECT_EQ(p.itm.size(), c.kept);
-        const bool said = logged.text().find("Loaded the first 10000 of 10050 stored items\n") !=
-                          std::string::npos;
-        EXPECT_EQ(said, !c.whole);
+        EXPECT_TRUE(p.load(ordered_json::parse(c.stored)));
+        EXPECT_EQ(text_format::json_text(p.dict()), c.written);
+        EXPECT_EQ(text_format::json_text(p.copy().dict()), c.written);
     }
+    Params p;
+    LogCapture logged;
+    p.load(ordered_json::parse(R"({"itm": [[2, 0.25], [1, 0.5, "blue"]], "new": 1})"));
+    p.itm.erase(p.itm.begin());  // a sale
+    EXPECT_EQ(p.dict()["itm"], ordered_json::parse(R"([[1, 0.5, "blue"]])"));
+    p.reset();
+    EXPECT_EQ(p.dict().size(), 15u) << "a reset record carries nothing from the old one";
 }
 
 TEST(PublicParams, SnapshotsTheSixValues) {
@@ -239,4 +263,4 @@ TEST(PublicParams, SnapshotsTheSixValues) {
     EXPECT_EQ(snapshot.skill, 7);
 }
 
-}  // namespace
+}  // namespace params_test

@@ -8,7 +8,7 @@
 
 #include "support/framework_fixture.h"
 
-namespace {
+namespace pictures_folder_test {
 
 using fw::PicturesFolder;
 
@@ -105,4 +105,4 @@ TEST_F(PicturesFolderFiles, UserDirsUnderTheConfigFolderElseHomePictures) {
 #endif
 }
 
-}  // namespace
+}  // namespace pictures_folder_test

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace printers_test {
 
 using testing::PrintToString;
 
@@ -30,4 +30,4 @@ TEST(Printers, PointsAndRectanglesShowTheirCoordinates) {
     EXPECT_EQ(PrintToString(Range2(0, 91, 79, 140)), "Range2(0, 91, 79, 140)");
 }
 
-}  // namespace
+}  // namespace printers_test

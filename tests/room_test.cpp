@@ -8,7 +8,7 @@
 #include "support/headless_game.h"
 #include "support/printers.h"
 
-namespace {
+namespace room_test {
 
 class RoomTest : public ::testing::Test {
 protected:
@@ -74,4 +74,4 @@ TEST_F(RoomTest, ShadowDrawsOnlyWithACentreAndKeepsItsLastOne) {
     EXPECT_EQ(screen_after([&] { shadow.show(); }), blank);
 }
 
-}  // namespace
+}  // namespace room_test

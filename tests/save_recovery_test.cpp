@@ -6,21 +6,24 @@
 #endif
 
 #include <algorithm>
+#include <iostream>
 #include <csignal>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/services/notice_board.h"
+#include "platform/services/save_files.h"
 #include "savedata.h"
 #include "support/fake_clock.h"
 #include "support/log_capture.h"
 #include "support/memory_store.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace save_recovery_test {
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -33,6 +36,7 @@ class Store {
   public:
     virtual ~Store() = default;
     virtual void put(Copy copy, const std::string& text) = 0;
+    virtual void put_named(const std::string& name, const std::string& text) = 0;
     virtual std::unique_ptr<fw::SaveStorage> storage() = 0;
     virtual std::optional<std::string> stored(Copy copy) = 0;
     // The texts of the copies kept aside, oldest first.
@@ -44,6 +48,7 @@ class FileStore : public Store {
   public:
     TempDir dir;
     void put(Copy copy, const std::string& text) override { dir.write(name(copy), text); }
+    void put_named(const std::string& n, const std::string& text) override { dir.write(n, text); }
     std::unique_ptr<fw::SaveStorage> storage() override {
         return Savedata::file_storage([this] { return dir.folder(); });
     }
@@ -72,6 +77,9 @@ class BrowserStore : public Store {
   public:
     std::shared_ptr<MemoryStore::Contents> contents = std::make_shared<MemoryStore::Contents>();
     void put(Copy copy, const std::string& text) override { contents->items[key(copy)] = text; }
+    void put_named(const std::string& n, const std::string& text) override {
+        contents->items["purrholm_" + n] = text;
+    }
     std::unique_ptr<fw::SaveStorage> storage() override {
         return Savedata::browser_storage(std::make_unique<MemoryStore>(contents));
     }
@@ -128,6 +136,9 @@ struct Pair {
     std::string notice;
 };
 
+// A case prints as its words, not as the bytes of the struct.
+void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.what; }
+
 const Pair Pairs[] = {
     {"both good: main wins", GoodMain, GoodTwin, 1000.5, {}, Nothing},
     {"good main, unreadable twin", GoodMain, Unreadable, 1000.5, {}, Nothing},
@@ -144,6 +155,8 @@ const Pair Pairs[] = {
     {"unreadable main, wrong-typed twin", Unreadable, WrongTyped, 3000.5,
      {Unreadable, WrongTyped}, PartlyRead},
     {"nothing stored", Absent, Absent, Now, {}, Nothing},
+    {"empty object main", "{}", Absent, Now, {}, Nothing},
+    {"empty object main, good twin", "{}", GoodTwin, 2000.5, {}, Nothing},
 };
 
 class SaveRecovery : public testing::TestWithParam<std::tuple<std::string, Pair>> {
@@ -239,6 +252,35 @@ TEST_P(KeptCopies, OnlyTheNewestFiveStay) {
     }
 }
 
+// The copy just kept stays, whatever the times in the older copies' names say: copies named by
+// a clock that ran ahead, or a clock set back since.
+TEST_P(KeptCopies, TheCopyJustKeptIsNeverTheOneRemoved) {
+    const struct {
+        const char* what;
+        double named_from;  // the older copies' times
+        double now;
+    } cases[] = {
+        {"five copies named by a clock ahead", Now + 86400, Now},
+        {"the clock set back", Now, Now - 3600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto store = make_store(GetParam());
+        for (int i = 0; i < 5; ++i) {
+            const auto seconds = static_cast<long long>(c.named_from) + i;
+            store->put_named("savedata_0.corrupt-" + std::to_string(seconds), "old " + std::to_string(i));
+        }
+        clock.set(c.now);
+        store->put(Copy::Main, "damaged now");
+        Savedata savedata(store->storage());
+        start(savedata);
+        const auto kept = store->kept();
+        EXPECT_EQ(kept.size(), 5u);
+        EXPECT_NE(std::find(kept.begin(), kept.end(), "damaged now"), kept.end());
+        EXPECT_EQ(std::find(kept.begin(), kept.end(), "old 0"), kept.end()) << "the oldest went";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothStores, KeptCopies, testing::Values("file", "browser"));
 
 // ---- the file store
@@ -268,6 +310,21 @@ TEST_F(FileSaveTest, SymlinkedSaveIsWrittenWhereItPoints) {
     EXPECT_EQ(ordered_json::parse(*synced.read("cat.json"))["elapsed_time"], 99.5);
     EXPECT_EQ(synced.names(), std::vector<std::string>{"cat.json"});
     EXPECT_EQ(dir.names(), std::vector<std::string>{"savedata_0"});
+}
+
+// A link whose target is missing (a synced folder that has not brought it back yet) is saved
+// through: the target is made, and the link stays a link.
+TEST_F(FileSaveTest, DanglingSymlinkIsSavedToItsTarget) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a link: Wine answers CreateSymbolicLinkW with success and makes nothing";
+#endif
+    TempDir synced;
+    fs::create_symlink(synced.file("cat.json"), dir.file("savedata_0"));
+    Savedata savedata(Savedata::file_storage([this] { return dir.folder(); }));
+    start(savedata);
+    EXPECT_TRUE(fs::is_symlink(dir.file("savedata_0")));
+    EXPECT_EQ(ordered_json::parse(*synced.read("cat.json"))["start_time"], Now);
+    EXPECT_EQ(synced.names(), std::vector<std::string>{"cat.json"});
 }
 
 // A full disk at the first start: the write fails part-way. Nothing half-written stays behind to
@@ -306,6 +363,129 @@ TEST_F(FileSaveTest, FailedFirstWriteLeavesNoEmptyTemporaryFile) {
     EXPECT_EQ(fw::NoticeBoard::lines(), std::vector<std::string>{}) << "a save that works clears it";
 #endif
 }
+
+// ---- every file call of a save failing, or the game killed at it
+
+// The folder before a start, and the cat the next start must find.
+struct FaultScenario {
+    const char* name;
+    const char* what;
+    std::string main, twin;
+    double cat;
+};
+const FaultScenario FaultScenarios[] = {
+    {"NormalSave", "a normal save", GoodMain, Absent, 1000.5},
+    {"AfterTwinRestore", "the first save after a twin restore", Unreadable, GoodTwin, 2000.5},
+    {"NewGame", "the first save of a new game", Absent, Absent, Now},
+};
+
+void PrintTo(const FaultScenario& scenario, std::ostream* out) { *out << scenario.what; }
+
+std::string scenario_name(const testing::TestParamInfo<FaultScenario>& info) {
+    return info.param.name;
+}
+
+enum class Fault { DiskFull, IoError, Kill };
+const char* const FaultNames[] = {"ENOSPC", "EIO", "kill"};
+
+// Fails the nth file call with the fault. A kill leaves the files as they are at that call:
+// from it on nothing reaches the disk, and only the closing of handles, which the system does
+// for a killed program, goes through.
+class InjectedFaults {
+  public:
+    InjectedFaults(int nth, Fault fault) : nth_(nth), fault_(fault) {
+        fw::save_files::set_call_faults_for_tests([this](const char* call) { return at(call); });
+    }
+    ~InjectedFaults() { fw::save_files::set_call_faults_for_tests(nullptr); }
+    int calls = 0;
+    std::string faulted;
+    std::set<std::string> kinds;
+
+  private:
+    int nth_;
+    Fault fault_;
+    fw::save_files::CallFault at(const char* call) {
+        using fw::save_files::CallFault;
+        ++calls;
+        kinds.insert(call);
+        if (calls == nth_) faulted = call;
+        if (calls == nth_ && fault_ == Fault::DiskFull) return CallFault::DiskFull;
+        if (calls == nth_ && fault_ == Fault::IoError) return CallFault::IoError;
+        if (calls >= nth_ && fault_ == Fault::Kill && std::string(call) != "close") {
+            return CallFault::IoError;
+        }
+        return CallFault::None;
+    }
+};
+
+class SaveCallFaults : public testing::TestWithParam<FaultScenario> {
+  protected:
+    FakeClock clock{Now};
+    LogCapture logged;
+    void TearDown() override { fw::NoticeBoard::clear(); }
+
+    // A start and the first press's save, with the faults armed from the start on.
+    int play(FileStore& store, int nth, Fault fault, std::string& faulted,
+             std::set<std::string>* kinds = nullptr) {
+        const FaultScenario& scenario = GetParam();
+        if (!scenario.main.empty()) store.put(Copy::Main, scenario.main);
+        if (!scenario.twin.empty()) store.put(Copy::Twin, scenario.twin);
+        InjectedFaults faults(nth, fault);
+        Savedata savedata(store.storage());
+        start(savedata);
+        savedata.set_elapsed_time(60.0);
+        savedata.save();
+        faulted = faults.faulted;
+        if (kinds) *kinds = faults.kinds;
+        return faults.calls;
+    }
+};
+
+TEST_P(SaveCallFaults, TheNextStartFindsTheCat) {
+    const FaultScenario& scenario = GetParam();
+    std::string none;
+    std::set<std::string> kinds;
+    const int calls = [&] {
+        FileStore clean;
+        return play(clean, 0, Fault::IoError, none, &kinds);
+    }();
+    for (const char* kind : {"open", "write", "sync", "close", "rename"}) {
+        EXPECT_EQ(kinds.count(kind), 1u) << kind << " goes through the seam";
+    }
+    int cases = 0;
+    for (int nth = 1; nth <= calls; ++nth) {
+        for (const Fault fault : {Fault::DiskFull, Fault::IoError, Fault::Kill}) {
+            FileStore store;
+            std::string call;
+            play(store, nth, fault, call);
+            SCOPED_TRACE(std::string(FaultNames[static_cast<int>(fault)]) + " at call " +
+                         std::to_string(nth) + " (" + call + ")\n" + logged.text());
+            const bool never_stored = scenario.cat == Now;
+            if (never_stored && fault != Fault::Kill) {
+                // The game goes on, and the next press saves the cat it plays.
+                Savedata going_on(store.storage());
+                going_on.set_start_time(Now);
+                going_on.save();
+            }
+            fw::NoticeBoard::clear();
+            Savedata next(store.storage());
+            const auto start_time = next.start_time();
+            if (never_stored && fault == Fault::Kill && !start_time) {
+                EXPECT_EQ(fw::NoticeBoard::lines(), std::vector<std::string>{})
+                    << "a new game killed before its first save got through starts clean";
+                EXPECT_EQ(store.kept_names(), std::vector<std::string>{});
+            } else {
+                EXPECT_EQ(start_time, scenario.cat);
+            }
+            ++cases;
+            logged.clear();
+        }
+    }
+    std::cout << scenario.what << ": " << cases << " of " << cases << " fault cases gave the cat back\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileStore, SaveCallFaults, testing::ValuesIn(FaultScenarios),
+                         scenario_name);
 
 // ---- the browser store
 
@@ -372,4 +552,4 @@ TEST_F(BrowserSaveTest, FullStorageStillSavesWhenTheOldCopyCannotBeKept) {
               "storage for this page is full\n");
 }
 
-}  // namespace
+}  // namespace save_recovery_test

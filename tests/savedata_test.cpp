@@ -14,7 +14,7 @@
 #include "support/memory_store.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace savedata_test {
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -370,6 +370,7 @@ class SpyStorage : public fw::SaveStorage {
     std::optional<std::string> set_aside(Copy, const std::optional<std::string>&) override {
         return std::nullopt;
     }
+    void put_twin_in_place(const std::string&) override {}
 
   private:
     int& reads_;
@@ -528,4 +529,4 @@ TEST_F(BrowserSavedataTest, UnreadableMainKeyIsKept) {
     EXPECT_EQ(ordered_json::parse(store->items["purrholm_savedata_0"])["start_time"], Now);
 }
 
-}  // namespace
+}  // namespace savedata_test

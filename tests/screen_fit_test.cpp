@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace screen_fit_test {
 
 using fw::ScreenFit;
 
@@ -82,4 +82,4 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"BorderedWindow", 1000, 800, 1000, 800, 470, 640, 150, 200}),
     [](const testing::TestParamInfo<MouseCase>& param_info) { return param_info.param.name; });
 
-}  // namespace
+}  // namespace screen_fit_test

@@ -9,7 +9,7 @@
 #include "platform/support/png_writer.h"
 #include "support/framework_fixture.h"
 
-namespace {
+namespace screenshot_test {
 
 using fw::Screenshot;
 
@@ -132,4 +132,4 @@ TEST_F(PictureFiles, AScreenshotThatCannotBeWrittenSaysWhy) {
     }
 }
 
-}  // namespace
+}  // namespace screenshot_test

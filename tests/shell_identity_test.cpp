@@ -11,7 +11,7 @@
 #include "support/headless_game.h"
 #include "support/temp_dir.h"
 
-namespace {
+namespace shell_identity_test {
 
 // Notes each window it opens in the same list as the identity calls, so that their order shows.
 class WindowRecordingBackend : public fw::HeadlessBackend {
@@ -51,4 +51,4 @@ TEST_F(ShellIdentityTest, GameStartGivesTheAppIdOnceBeforeTheWindowOpens) {
     EXPECT_EQ(std::wstring(App::AppID), L"tovrane.Purrholm.001");
 }
 
-}  // namespace
+}  // namespace shell_identity_test

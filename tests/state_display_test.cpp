@@ -10,7 +10,7 @@
 #include "params.h"
 #include "support/headless_game.h"
 
-namespace {
+namespace state_display_test {
 
 PublicParams snapshot(double stamina, double health = 1.0, double concentration = 1.0) {
     Params params;
@@ -145,4 +145,4 @@ TEST_F(StateDisplayTest, FractionsFarOutOfRangeAreTrackedExactlyAndDrawnClipped)
     EXPECT_EQ(display->stamina.changed_tic, 1);
 }
 
-}  // namespace
+}  // namespace state_display_test

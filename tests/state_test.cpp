@@ -13,7 +13,7 @@
 #include "support/log_capture.h"
 #include "support/printers.h"
 
-namespace {
+namespace state_test {
 
 constexpr double StartTime = 1000.0;
 
@@ -589,4 +589,4 @@ TEST_F(StateTest, ProgressLogAtMostOncePerMinuteOfGameTime) {
     EXPECT_NE(run_captured(1, 121).find("Elapsed time:"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace state_test

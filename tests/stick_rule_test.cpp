@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace stick_rule_test {
 
 using fw::StickRule;
 
@@ -59,4 +59,4 @@ TEST(StickRule, OnlyALeanBeyondHalfCounts) {
     }
 }
 
-}  // namespace
+}  // namespace stick_rule_test

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <random>
 
-namespace {
+namespace text_format_test {
 
 using nlohmann::ordered_json;
 
@@ -187,4 +187,4 @@ TEST(TextFormat, JsonTextReadsBackEqual) {
               text_format::json_text(doc));
 }
 
-}  // namespace
+}  // namespace text_format_test

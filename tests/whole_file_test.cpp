@@ -15,6 +15,8 @@
 #define O_BINARY 0  // POSIX makes no difference between text and binary files
 #endif
 
+namespace whole_file_test {
+
 using fw::WholeFileRead;
 using Problem = fw::WholeFileRead::Problem;
 
@@ -65,3 +67,5 @@ TEST(WholeFile, WriteWritesEverythingOrSaysWhyNot) {
     ::close(full);
 #endif
 }
+
+}  // namespace whole_file_test

@@ -9,7 +9,7 @@
 #include "support/log_capture.h"
 #include "support/printers.h"
 
-namespace {
+namespace world_test {
 
 constexpr double StartTime = 1712000000.0;
 constexpr double RealDay = 4500.0;  // wall-clock seconds in a game day
@@ -165,4 +165,4 @@ TEST(World, AbsurdStartTimeDoesNotBreakDayCount) {
     EXPECT_LT(world.elapsed_day(), -1e21);
 }
 
-}  // namespace
+}  // namespace world_test

@@ -89,7 +89,7 @@ env -u DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/purrholm >"$wor
 pid=$!
 wait_for 20 save_has '"elapsed_time": 0' || fail "the dummy driver did not run the game"
 stop_game "$pid" "the dummy driver"
-rm -rf "$XDG_DATA_HOME/Tovrane"
+rm -rf "${XDG_DATA_HOME:?}/$save_vendor"
 
 echo "window manager"
 start_openbox "$work/openbox.log" || fail "openbox did not start"

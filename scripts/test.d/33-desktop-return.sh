@@ -66,7 +66,7 @@ second_start covered
 kill "${pids[-1]}"
 
 echo "second start when the running copy cannot be reached: status 1"
-rm "$XDG_DATA_HOME/Tovrane/Purrholm/purrholm.socket"
+rm "$XDG_DATA_HOME/$save_subfolder/purrholm.socket"
 status=0
 timeout 20 "$program" >"$work/unreachable.out" 2>"$work/unreachable.err" || status=$?
 [ "$status" -eq 1 ] || fail "unreachable: the second copy ended with status $status, not 1"

@@ -13,7 +13,7 @@ fi
 
 program=$PWD/build/purrholm
 make_work
-fail_logs="$work/*/Tovrane/Purrholm/savedata_0 $work/*.out $work/*.err"
+fail_logs="$work/*/$save_subfolder/savedata_0 $work/*.out $work/*.err"
 fail_tail=20
 
 windows() { xdotool search --onlyvisible --name '^Fernwhistle$' 2>/dev/null | wc -l; }
@@ -88,7 +88,7 @@ echo "== ok piped into head -n 2: two lines read, game kept running and saving, 
 # A folder where an older version kept its lock file is left alone: the save's folder itself is
 # locked, and the game is played and saved without a word about it.
 use_data unlockable
-mkdir -p "$XDG_DATA_HOME/Tovrane/Purrholm/savedata_0.lock"
+mkdir -p "$XDG_DATA_HOME/$save_subfolder/savedata_0.lock"
 "$program" >"$work/unlockable.out" 2>&1 &
 watch_game unlockable
 press_caldron "$window" "$data"

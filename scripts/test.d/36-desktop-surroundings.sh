@@ -43,7 +43,7 @@ echo "one copy per save, whatever stands where a lock file would go"
 make_socket() { python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$1"; }
 for kind in link dangling-link dev-null fifo folder socket mode-000 read-only-folder; do
   export XDG_DATA_HOME=$work/lock-$kind
-  folder=$XDG_DATA_HOME/Tovrane/Purrholm
+  folder=$XDG_DATA_HOME/$save_subfolder
   lock=$folder/savedata_0.lock
   mkdir -p "$folder"
   case $kind in
@@ -93,14 +93,14 @@ for entry in "${cases[@]}"; do
     LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$work/passwd" NSS_WRAPPER_GROUP="$work/group" \
     "$program" >"$out" 2>&1) &
   watch_game "$name"
-  save=$expected/Tovrane/Purrholm/savedata_0
+  save=$expected/$save_subfolder/savedata_0
   wait_for 10 test -s "$save" || fail "$name: no save in $expected ($(grep '^load:' "$out" || true))"
   grep -qx "load:$save" "$out" || fail "$name: $(grep '^load:' "$out")"
   stop_game "$pid" "$name"
   echo "== data folder, $name: $expected"
 done
 [ -z "$(ls -A "$work/started-in")" ] || fail "something was saved in the working folder"
-[ ! -e build/rel ] && [ ! -e /Tovrane ] && [ ! -e /.local/share/Tovrane ] ||
+[ ! -e build/rel ] && [ ! -e "/$save_vendor" ] && [ ! -e "/.local/share/$save_vendor" ] ||
   fail "something was saved in the asset or the root folder"
 
 echo "a clock in 1969 or in 2300: the cat of the first start comes back"

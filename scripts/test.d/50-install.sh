@@ -24,7 +24,7 @@ window_or_end() { xdotool search --onlyvisible --name '^Fernwhistle$' >/dev/null
 # With $on_window set, that command runs while the window is open.
 play() {
   local name=$1 program=$2 folder=${3:-/} status=0
-  local save=$work/$name-data/Tovrane/Purrholm/savedata_0
+  local save=$work/$name-data/$save_subfolder/savedata_0
   mkdir -p "$work/$name-data"
   (cd "$folder" && XDG_DATA_HOME=$work/$name-data exec "$program") >"$work/$name.out" 2>"$work/$name.err" &
   pid=$!
@@ -167,7 +167,7 @@ pid=$(xdotool getwindowpid "$window")
 [ "$(readlink "/proc/$pid/exe")" = "$root/usr/games/purrholm" ] || fail "launched another program"
 xprop -id "$window" WM_CLASS | grep -q "= \"$(key StartupWMClass)\", " ||
   fail "the window's WM_CLASS ($(xprop -id "$window" WM_CLASS)) is not the launcher's StartupWMClass"
-wait_for 10 grep -q '"elapsed_time": 0' "$work/launched-data/Tovrane/Purrholm/savedata_0" ||
+wait_for 10 grep -q '"elapsed_time": 0' "$work/launched-data/$save_subfolder/savedata_0" ||
   fail "launched: no first-start save"
 kill -TERM "$pid"
 wait_for 10 gone "$pid" || fail "launched: did not end on SIGTERM"

@@ -78,7 +78,7 @@ close_game() {
   pid=""
 }
 
-save_under() { echo "$1/Tovrane/Purrholm/savedata_0"; }
+save_under() { echo "$1/$save_subfolder/savedata_0"; }
 has_text() { [ -f "$1" ] && grep -q "$2" "$1"; }
 
 # has_utf16 <file> <text>: whether the file holds the text in UTF-16, as Windows writes it.
@@ -105,7 +105,7 @@ import -window root "$work/run1.png"
 point_at "$window" 150 200 mousedown 1
 wait_for 20 has_text "$save" '"stt": 1,' || fail "the save does not show the synthesis"
 xdotool mouseup 1
-grep -q '^load:C:\\users\\.*\\AppData\\Roaming\\Tovrane\\Purrholm\\savedata_0' "$work/run1.log" ||
+grep -q "^load:C:\\\\users\\\\.*\\\\AppData\\\\Roaming\\\\$save_vendor\\\\$save_application\\\\savedata_0" "$work/run1.log" ||
   fail "the load line does not name the save by its Windows path"
 
 echo "a second copy shows the first one's minimised window and ends"
@@ -195,7 +195,7 @@ echo "the uninstall entry"
 # Wine writes the registry out to user.reg once every program has ended.
 timeout 60 wineserver -w || fail "wineserver did not settle"
 uninstall_values >"$work/uninstall-entry.log"
-for value in '"DisplayName"="Fernwhistle"' '"Publisher"="Tovrane"' "\"DisplayVersion\"=\"$version\"" \
+for value in '"DisplayName"="Fernwhistle"' "\"Publisher\"=\"$save_vendor\"" "\"DisplayVersion\"=\"$version\"" \
              "\"DisplayIcon\"=\"${installed_exe//\\/\\\\}\""; do
   grep -qxF "$value" "$work/uninstall-entry.log" || fail "the uninstall entry lacks $value"
 done

@@ -47,5 +47,8 @@ echo "== windows unit tests under wine: $passed passed, $skipped skipped, $faile
 skips=$({ grep -E '^([0-9]+: )?\[  SKIPPED \] [A-Za-z_/.0-9]+$' "$log" || true; } |
         sed 's/.*\] //' | sort -u | paste -sd ' ' -)
 [ -z "$skips" ] || echo "== skipped on Windows: $skips"
+# Each file call of a save failed, or the files stopped at it as a kill would, through the seam.
+{ grep -E 'fault cases gave the cat back$' "$log" || true; } | sed -E 's/^([0-9]+: )?/== windows, /' |
+  sort -u
 [ "$status" -eq 0 ] && [ "$failed" -eq 0 ] ||
   { grep -E '\[  FAILED  \]|Failure' "$log" | tail -n 30; fail "unit tests failed under wine"; }

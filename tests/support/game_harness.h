@@ -13,6 +13,7 @@
 #include "headless_game.h"
 #include "item.h"
 #include "log_capture.h"
+#include "savedata.h"
 #include "sprite.h"
 #include "temp_dir.h"
 
@@ -36,11 +37,14 @@ public:
         fw::reset();
     }
 
-    std::string save_path() const { return dir.path() + "/Tovrane/Purrholm/savedata_0"; }
+    std::string save_folder() const {
+        return dir.path() + "/" + Savedata::Vendor + "/" + Savedata::Application;
+    }
+    std::string save_path() const { return save_folder() + "/savedata_0"; }
 
     void write_save(const nlohmann::ordered_json& doc) const { write_save_text(doc.dump()); }
     void write_save_text(const std::string& text) const {
-        std::filesystem::create_directories(dir.path() + "/Tovrane/Purrholm");
+        std::filesystem::create_directories(save_folder());
         std::ofstream(save_path()) << text;
     }
     static std::string read_text(const std::string& path) {

@@ -132,8 +132,8 @@ TEST(WindowsNonAsciiFolder, SaveLoadAndLockWork) {
     TempDir dir;
     const std::string base = dir.path() + "\\Ässets Dätä 猫";
     ASSERT_TRUE(CreateDirectoryW(fw::wide_path(base).c_str(), nullptr));
-    const std::string folder = fw::DataFolder::make(base, "Tovrane", "Purrholm");
-    EXPECT_EQ(folder, base + "\\Tovrane\\Purrholm\\");
+    const std::string folder = fw::DataFolder::make(base, Savedata::Vendor, Savedata::Application);
+    EXPECT_EQ(folder, base + "\\" + Savedata::Vendor + "\\" + Savedata::Application + "\\");
     LogCapture logged;
     EXPECT_EQ(save_and_load(folder, 7), 7) << logged.text();
     EXPECT_EQ(save_and_load(folder, 8), 8) << logged.text();

@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 // Generated at build time from icons/purrholm-<size>.png (embed_file.cmake); empty when the
 // file was missing.
@@ -26,5 +28,14 @@ namespace fw {
 // icon that is missing or does not decode is left out, and without any the window keeps the
 // desktop's default.
 void set_window_icon(SDL_Window* window);
+
+struct IconPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;  // 0xAARRGGBB, row by row
+};
+
+// Each system's own, in window_icon_<system>.cpp: hands the desktop every size (smallest
+// first) where SDL's one picture would be all it gets.
+void set_every_icon_size(SDL_Window* window, const std::vector<IconPicture>& icons);
 
 }  // namespace fw

@@ -35,6 +35,24 @@ std::string reason_for(int error, const std::string& path) {
     }
 }
 
+// Links from a link to another are followed this far, as the system itself does.
+constexpr int MaxLinkHops = 40;
+
+// Whether the tests' seam fails this call; errno then says how.
+bool faulted(const char* call) {
+    switch (call_fault(call)) {
+        case CallFault::None:
+            return false;
+        case CallFault::DiskFull:
+            errno = ENOSPC;
+            return true;
+        case CallFault::IoError:
+            errno = EIO;
+            return true;
+    }
+    return false;
+}
+
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error = errno) {
     throw StorageError(what + " " + path + ": " + std::strerror(error), reason_for(error, path));
 }
@@ -42,7 +60,7 @@ std::string reason_for(int error, const std::string& path) {
 class FileHandle {
   public:
     FileHandle(const std::string& path, int flags, const char* what)
-        : fd_(::open(path.c_str(), flags, 0644)) {
+        : fd_(faulted("open") ? -1 : ::open(path.c_str(), flags, 0644)) {
         if (fd_ < 0) fail(what, path);
     }
     ~FileHandle() {
@@ -54,8 +72,8 @@ class FileHandle {
     int fd() const { return fd_; }
 
     void close(const std::string& path) {
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) fail("cannot close", path);
+        const int closed = ::close(std::exchange(fd_, -1));
+        if (faulted("close") || closed != 0) fail("cannot close", path);
     }
 
   private:
@@ -63,30 +81,37 @@ class FileHandle {
 };
 
 void rename_file(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) fail("cannot rename " + from + " to", to);
+    if (faulted("rename") || ::rename(from.c_str(), to.c_str()) != 0) fail("cannot rename " + from + " to", to);
 }
 
 // The temporary name is ours alone. A link, a FIFO or a stray file there goes, so that the write
 // can neither follow a link nor wait for a reader. A folder stays, and the exclusive create that
 // follows reports it, as it does whatever else keeps the name taken.
 void clear_temporary(const std::string& path) {
-    ::unlink(path.c_str());
-}
-
-// A main file that is a link to a regular file is written where the link points, so that the
-// link, and whatever syncs the folder it points into, keeps working.
-std::string write_target(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    if (!is_regular_file(path)) return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return path;
-    return resolved;
+    if (!faulted("unlink")) ::unlink(path.c_str());
 }
 
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A main file that is a link is written where the link points, so that the link, and whatever
+// syncs the folder it points into, keeps working; so is a link whose target is missing (a synced
+// folder that has not brought the file back yet). A link to anything else is replaced.
+std::string write_target(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0; hops < MaxLinkHops; ++hops) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0) return errno == ENOENT ? target : path;
+        if (!S_ISLNK(info.st_mode)) return S_ISREG(info.st_mode) ? target : path;
+        char link[PATH_MAX];
+        const ssize_t size = ::readlink(target.c_str(), link, sizeof link - 1);
+        if (size <= 0) return path;
+        const std::string points_to(link, static_cast<std::size_t>(size));
+        target = points_to.front() == '/' ? points_to : folder_of(target) + points_to;
+    }
+    return path;
 }
 
 }  // namespace
@@ -131,7 +156,7 @@ void sync_folder(const std::string& folder) {
     FileHandle dir(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC,
                    "cannot open folder");
     // Some file systems cannot sync a folder at all; the rename is then as durable as it gets.
-    if (::fsync(dir.fd()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    if ((faulted("sync") || ::fsync(dir.fd()) != 0) && errno != EINVAL && errno != ENOTSUP) {
         fail("cannot sync folder", folder);
     }
     dir.close(folder);
@@ -151,11 +176,13 @@ std::vector<std::string> folder_entries(const std::string& folder) {
 void write_new_file(const std::string& path, const std::string& text) {
     FileHandle file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, "cannot create");
     try {
-        if (!write_whole(file.fd(), text.data(), text.size())) fail("cannot write", path);
-        if (::fsync(file.fd()) != 0) fail("cannot sync", path);
+        if (faulted("write") || !write_whole(file.fd(), text.data(), text.size())) {
+            fail("cannot write", path);
+        }
+        if (faulted("sync") || ::fsync(file.fd()) != 0) fail("cannot sync", path);
         file.close(path);
     } catch (...) {
-        ::unlink(path.c_str());
+        if (!faulted("unlink")) ::unlink(path.c_str());
         throw;
     }
 }
@@ -171,12 +198,18 @@ void replace(const std::string& main, const std::string& tmp, const std::string&
     sync_folder(folder_of(target));
 }
 
+void put_twin_in_place(const std::string& main, const std::string& tmp, const std::string& text) {
+    if (write_target(main) != main) return replace(main, tmp, text);
+    rename_file(tmp, main);
+    sync_folder(folder_of(main));
+}
+
 void move_aside(const std::string& from, const std::string& to) {
     rename_file(from, to);
 }
 
 void remove_file(const std::string& path) {
-    ::unlink(path.c_str());
+    if (!faulted("unlink")) ::unlink(path.c_str());
 }
 
 }  // namespace fw::save_files

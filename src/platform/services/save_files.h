@@ -3,10 +3,17 @@
 // save_files_win32.cpp on Windows. FileSaveStorage keeps the rules (which copy counts, what is
 // kept aside, how many); these keep the guarantees of each system's calls. Failures throw
 // StorageError with a reason a player can act on.
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace fw::save_files {
+
+// For tests: a seam asked before each file call of a save ("open", "write", "sync", "close",
+// "rename", "unlink") whether that call fails instead, as a full or failing disk would make it.
+enum class CallFault { None, DiskFull, IoError };
+void set_call_faults_for_tests(std::function<CallFault(const char* call)> faults);
+CallFault call_fault(const char* call);
 
 // A regular file, reached through a link or not.
 bool is_regular_file(const std::string& path);
@@ -21,6 +28,10 @@ std::string read_whole(const std::string& path);
 void write_new_file(const std::string& path, const std::string& text);
 // Writes the text through the temporary twin `tmp` and puts it in place of `main` in one step.
 void replace(const std::string& main, const std::string& tmp, const std::string& text);
+// Puts the twin, which holds `text`, in the main file's place in one step, so that a later
+// save's clearing of the twin removes nothing the next start needs. A main file that is a link
+// is written where it points instead, and the twin stays until that is done.
+void put_twin_in_place(const std::string& main, const std::string& tmp, const std::string& text);
 // Moves a file to a name nothing holds.
 void move_aside(const std::string& from, const std::string& to);
 // Makes what was written or moved into the folder survive a power loss.

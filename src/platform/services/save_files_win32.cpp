@@ -37,6 +37,21 @@ std::string reason_for(DWORD error, const std::string& path) {
     }
 }
 
+// Whether the tests' seam fails this call; GetLastError then says how.
+bool faulted(const char* call) {
+    switch (call_fault(call)) {
+        case CallFault::None:
+            return false;
+        case CallFault::DiskFull:
+            SetLastError(ERROR_DISK_FULL);
+            return true;
+        case CallFault::IoError:
+            SetLastError(ERROR_IO_DEVICE);
+            return true;
+    }
+    return false;
+}
+
 [[noreturn]] void fail(const std::string& what, const std::string& path,
                        DWORD error = GetLastError()) {
     throw StorageError(what + " " + path + ": " + windows_error_text(error),
@@ -80,7 +95,8 @@ class FileHandle {
     }
 
     void close(const std::string& path) {
-        if (!CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE))) fail("cannot close", path);
+        const bool closed = CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE));
+        if (faulted("close") || !closed) fail("cannot close", path);
     }
 
   private:
@@ -100,8 +116,8 @@ std::optional<WIN32_FILE_ATTRIBUTE_DATA> attributes(const std::string& path) {
 void move_file(const std::string& from, const std::string& to, DWORD flags) {
     const std::wstring wide_from = wide_path(from), wide_to = wide_path(to);
     if (!retry_while_busy([&] {
-            return MoveFileExW(wide_from.c_str(), wide_to.c_str(),
-                               flags | MOVEFILE_WRITE_THROUGH) != 0;
+            return !faulted("rename") && MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                                                     flags | MOVEFILE_WRITE_THROUGH) != 0;
         })) {
         fail("cannot rename " + from + " to", to);
     }
@@ -125,6 +141,7 @@ void clear_temporary(const std::string& path) {
     }
     if (kind & FILE_ATTRIBUTE_DIRECTORY) return;
     if (kind & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (faulted("unlink")) return;
     retry_while_busy([&] {
         return DeleteFileW(wide.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
     });
@@ -136,6 +153,7 @@ HANDLE create_temporary(const std::string& path) {
     HANDLE handle = INVALID_HANDLE_VALUE;
     // A file that another program still held when it was deleted keeps its name until it closes.
     retry_while_busy([&] {
+        if (faulted("open")) return false;
         handle = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         return handle != INVALID_HANDLE_VALUE;
@@ -150,7 +168,9 @@ void write_all(HANDLE file, const std::string& text, const std::string& path) {
     while (size > 0) {
         const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
         DWORD written = 0;
-        if (!WriteFile(file, data, chunk, &written, nullptr)) fail("cannot write", path);
+        if (faulted("write") || !WriteFile(file, data, chunk, &written, nullptr)) {
+            fail("cannot write", path);
+        }
         if (written == 0) fail("cannot write", path, ERROR_DISK_FULL);
         data += written;
         size -= written;
@@ -201,11 +221,11 @@ void write_new_file(const std::string& path, const std::string& text) {
     FileHandle file(create_temporary(path));
     try {
         write_all(file.get(), text, path);
-        if (!FlushFileBuffers(file.get())) fail("cannot sync", path);
+        if (faulted("sync") || !FlushFileBuffers(file.get())) fail("cannot sync", path);
         file.close(path);
     } catch (...) {
         file.discard();
-        DeleteFileW(wide_path(path).c_str());
+        if (!faulted("unlink")) DeleteFileW(wide_path(path).c_str());
         throw;
     }
 }
@@ -222,10 +242,13 @@ std::vector<std::string> folder_entries(const std::string& folder) {
     return names;
 }
 
-
 void replace(const std::string& main, const std::string& tmp, const std::string& text) {
     clear_temporary(tmp);
     write_new_file(tmp, text);
+    move_file(tmp, main, MOVEFILE_REPLACE_EXISTING);
+}
+
+void put_twin_in_place(const std::string& main, const std::string& tmp, const std::string&) {
     move_file(tmp, main, MOVEFILE_REPLACE_EXISTING);
 }
 
@@ -237,7 +260,7 @@ void move_aside(const std::string& from, const std::string& to) {
 void sync_folder(const std::string&) {}
 
 void remove_file(const std::string& path) {
-    DeleteFileW(wide_path(path).c_str());
+    if (!faulted("unlink")) DeleteFileW(wide_path(path).c_str());
 }
 
 }  // namespace fw::save_files

@@ -15,6 +15,23 @@
 
 namespace fw {
 
+namespace save_files {
+namespace {
+std::function<CallFault(const char*)>& call_faults() {
+    static std::function<CallFault(const char*)> faults;
+    return faults;
+}
+}  // namespace
+
+void set_call_faults_for_tests(std::function<CallFault(const char* call)> faults) {
+    call_faults() = std::move(faults);
+}
+
+CallFault call_fault(const char* call) {
+    return call_faults() ? call_faults()(call) : CallFault::None;
+}
+}  // namespace save_files
+
 // "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
 std::string set_aside_name(const std::string& name) {
     const auto seconds = static_cast<long long>(std::floor(wall_clock()));
@@ -41,18 +58,25 @@ std::optional<std::pair<long long, long long>> kept_age(const std::string& suffi
 
 // Of the names that start with "<name>.corrupt-", those past the newest `keep`.
 std::vector<std::string> oldest_kept(const std::vector<std::string>& names,
-                                     const std::string& name, int keep) {
+                                     const std::string& name, int keep,
+                                     const std::string& just_kept) {
     const std::string prefix = name + ".corrupt-";
     std::vector<std::tuple<long long, long long, std::string>> kept;
+    bool just_kept_there = false;
     for (const std::string& candidate : names) {
         if (candidate.compare(0, prefix.size(), prefix) != 0) continue;
+        if (candidate == just_kept) {
+            just_kept_there = true;
+            continue;
+        }
         if (const auto age = kept_age(candidate.substr(prefix.size()))) {
             kept.emplace_back(age->first, age->second, candidate);
         }
     }
     std::sort(kept.begin(), kept.end());
+    const std::size_t others = static_cast<std::size_t>(keep) - (just_kept_there ? 1 : 0);
     std::vector<std::string> out;
-    for (std::size_t i = 0; i + keep < kept.size(); ++i) out.push_back(std::get<2>(kept[i]));
+    for (std::size_t i = 0; i + others < kept.size(); ++i) out.push_back(std::get<2>(kept[i]));
     return out;
 }
 
@@ -126,13 +150,19 @@ std::optional<std::string> FileSaveStorage::set_aside(Copy copy,
         save_files::move_aside(path, target);
     }
     save_files::sync_folder(folder_);
-    remove_oldest_kept();
+    remove_oldest_kept(target.substr(folder_.size()));
     return target;
 }
 
+void FileSaveStorage::put_twin_in_place(const std::string& text) {
+    resolve_paths();
+    save_files::put_twin_in_place(filepath_, filepath_tmp_, text);
+}
+
 // A copy that cannot be removed now goes at a later keeping-aside.
-void FileSaveStorage::remove_oldest_kept() {
-    for (const std::string& old : oldest_kept(save_files::folder_entries(folder_), file_name_, KeptAsideLimit)) {
+void FileSaveStorage::remove_oldest_kept(const std::string& just_kept) {
+    for (const std::string& old : oldest_kept(save_files::folder_entries(folder_), file_name_,
+                                              KeptAsideLimit, just_kept)) {
         save_files::remove_file(folder_ + old);
     }
 }
@@ -210,12 +240,24 @@ std::optional<std::string> BrowserSaveStorage::set_aside(Copy copy,
         throw StorageError(e.what(),
                            browser_reason(e.what(), "the browser's storage could not be written"));
     }
-    remove_oldest_kept();
+    remove_oldest_kept(target);
     return target;
 }
 
-void BrowserSaveStorage::remove_oldest_kept() {
-    for (const std::string& old : oldest_kept(store_->keys(), storage_item_, KeptAsideLimit)) {
+// Each key is replaced in one step, so the twin itself is never at risk here; the main key
+// takes its text so that the next start finds the cat there rather than recovering again.
+void BrowserSaveStorage::put_twin_in_place(const std::string& text) {
+    try {
+        store_->set_item(storage_item_, text);
+    } catch (const std::exception& e) {
+        throw StorageError(e.what(),
+                           browser_reason(e.what(), "the browser's storage could not be written"));
+    }
+}
+
+void BrowserSaveStorage::remove_oldest_kept(const std::string& just_kept) {
+    for (const std::string& old :
+         oldest_kept(store_->keys(), storage_item_, KeptAsideLimit, just_kept)) {
         store_->remove_item(old);
     }
 }

@@ -42,9 +42,13 @@ class StorageMissing : public StorageError {
 // "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
 std::string set_aside_name(const std::string& name);
 
-// Of the names that start with "<name>.corrupt-", those past the newest `keep`, oldest first.
+// Of the names that start with "<name>.corrupt-", those to remove so that `keep` stay, oldest
+// first. `just_kept` always stays: a clock set back, or copies named by a clock that ran ahead,
+// would otherwise rank the copy just made oldest and remove it while the player is told it was
+// kept. The others rank by the time in their names.
 std::vector<std::string> oldest_kept(const std::vector<std::string>& names,
-                                     const std::string& name, int keep);
+                                     const std::string& name, int keep,
+                                     const std::string& just_kept);
 
 class SaveStorage {
   public:
@@ -72,6 +76,11 @@ class SaveStorage {
     virtual std::optional<std::string> set_aside(Copy copy,
                                                  const std::optional<std::string>& text) = 0;
 
+    // After the twin was restored: makes the twin, which holds `text`, the main copy, so that
+    // no later write has to replace the only copy the next start can restore. Throws
+    // StorageError when it cannot.
+    virtual void put_twin_in_place(const std::string& text) = 0;
+
     // The failure message when neither copy exists, where the platform treats that as a
     // failure (a browser has nothing to parse then); nothing where it is a plain first start.
     virtual std::optional<std::string> nothing_stored_failure() { return std::nullopt; }
@@ -95,6 +104,7 @@ class FileSaveStorage : public SaveStorage {
     std::string name(Copy copy) override;
     std::optional<std::string> set_aside(Copy copy,
                                          const std::optional<std::string>& text) override;
+    void put_twin_in_place(const std::string& text) override;
 
     const std::string& filepath();
     const std::string& filepath_tmp();
@@ -108,7 +118,7 @@ class FileSaveStorage : public SaveStorage {
 
     void resolve_paths();
     const std::string& path_of(Copy copy);
-    void remove_oldest_kept();
+    void remove_oldest_kept(const std::string& just_kept);
 };
 
 // The document under a key of a browser-like store; each write goes to "<key>_tmp" first. A
@@ -125,6 +135,7 @@ class BrowserSaveStorage : public SaveStorage {
     std::string name(Copy copy) override;
     std::optional<std::string> set_aside(Copy copy,
                                          const std::optional<std::string>& text) override;
+    void put_twin_in_place(const std::string& text) override;
     std::optional<std::string> nothing_stored_failure() override;
 
     const std::string& storage_item() const { return storage_item_; }
@@ -136,7 +147,7 @@ class BrowserSaveStorage : public SaveStorage {
     std::string storage_item_tmp_;
 
     std::optional<std::string> get_with_retries(const std::string& key);
-    void remove_oldest_kept();
+    void remove_oldest_kept(const std::string& just_kept);
 };
 
 }  // namespace fw

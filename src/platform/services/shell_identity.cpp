@@ -2,13 +2,6 @@
 
 #include <utility>
 
-#ifdef _WIN32
-// clang-format off
-#include <windows.h>
-#include <shobjidl.h>
-// clang-format on
-#endif
-
 namespace fw {
 namespace {
 std::function<void(const wchar_t*)>& replaced_call() {
@@ -22,13 +15,7 @@ void set_shell_identity(const wchar_t* app_id) {
         call(app_id);
         return;
     }
-#ifdef _WIN32
-    // The result is not examined: without the identity the game still runs, only grouped
-    // under its program file.
-    SetCurrentProcessExplicitAppUserModelID(app_id);
-#else
-    (void)app_id;
-#endif
+    set_system_shell_identity(app_id);
 }
 
 void set_shell_identity_call(std::function<void(const wchar_t*)> call) {

@@ -15,4 +15,7 @@ void set_shell_identity(const wchar_t* app_id);
 // An empty function restores the real call.
 void set_shell_identity_call(std::function<void(const wchar_t*)> call);
 
+// The system's own call, in shell_identity_<system>.cpp; nothing outside Windows.
+void set_system_shell_identity(const wchar_t* app_id);
+
 }  // namespace fw

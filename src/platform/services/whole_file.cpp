@@ -1,10 +1,10 @@
+// The read and write loops, once for every system; the calls they make are in
+// whole_file_posix.cpp and whole_file_win32.cpp.
 #include "platform/services/whole_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "platform/services/whole_file_calls.h"
 
 namespace fw {
 
@@ -18,20 +18,19 @@ WholeFileRead failed(Problem problem, int error = 0) {
     return result;
 }
 
-// The type and size come from the open descriptor, so nothing swapped in at the name after
-// the open can pass the checks.
-WholeFileRead read_open_file(int fd, std::size_t max_size) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return failed(Problem::CannotRead, errno);
-    if (!S_ISREG(info.st_mode)) return failed(Problem::NotRegular);
-    if (static_cast<unsigned long long>(info.st_size) > max_size) return failed(Problem::TooLarge);
+// The type and size come from the open file, so nothing swapped in at the name after the open
+// can pass the checks.
+WholeFileRead read_open_file(whole_file_calls::Handle file, std::size_t max_size) {
+    int error = 0;
+    const auto size = whole_file_calls::regular_size(file, error);
+    if (!size) return error != 0 ? failed(Problem::CannotRead, error) : failed(Problem::NotRegular);
+    if (*size > max_size) return failed(Problem::TooLarge);
     WholeFileRead result;
-    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    result.bytes.reserve(static_cast<std::size_t>(*size));
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return failed(Problem::CannotRead, errno);
+        const long long n = whole_file_calls::read_some(file, buf, sizeof buf, error);
+        if (n < 0) return failed(Problem::CannotRead, error);
         if (n == 0) return result;
         result.bytes.append(buf, static_cast<std::size_t>(n));
         if (result.bytes.size() > max_size) return failed(Problem::TooLarge);
@@ -40,20 +39,19 @@ WholeFileRead read_open_file(int fd, std::size_t max_size) {
 }  // namespace
 
 WholeFileRead read_whole_file(const std::string& path, std::size_t max_size) {
-    // Opening without O_NONBLOCK would already wait for a FIFO's writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return failed(Problem::CannotOpen, errno);
-    WholeFileRead result = read_open_file(fd, max_size);
-    if (::close(fd) != 0 && result.problem == Problem::None) {
-        return failed(Problem::CannotClose, errno);
+    int error = 0;
+    const auto file = whole_file_calls::open_for_reading(path, error);
+    if (!file) return failed(Problem::CannotOpen, error);
+    WholeFileRead result = read_open_file(*file, max_size);
+    if (!whole_file_calls::close(*file, error) && result.problem == Problem::None) {
+        return failed(Problem::CannotClose, error);
     }
     return result;
 }
 
 bool write_whole(int fd, const char* data, std::size_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
+        const long long n = whole_file_calls::write_some(fd, data, size);
         if (n < 0) return false;
         if (n == 0) {
             errno = ENOSPC;

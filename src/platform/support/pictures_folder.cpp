@@ -1,11 +1,5 @@
 #include "platform/support/pictures_folder.h"
 
-#ifndef _WIN32  // Windows asks the shell, in pictures_folder_win32.cpp
-#include <pwd.h>
-#include <unistd.h>
-#endif
-
-#include <cstdlib>
 #include <sstream>
 
 #include "platform/services/whole_file.h"
@@ -15,20 +9,6 @@ namespace fw {
 namespace {
 constexpr const char* Key = "XDG_PICTURES_DIR";
 constexpr std::size_t MaxFileSize = 64 * 1024;  // the file is a dozen short lines
-
-#ifndef _WIN32
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::string home_folder() {
-    std::string home = environment("HOME");
-    if (!home.empty()) return home;
-    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return "";
-}
-#endif
 
 // Nothing when the file is missing, too large, or not a plain file: a FIFO in its place must
 // not hold the game at F12.
@@ -99,11 +79,5 @@ std::string PicturesFolder::find(const std::string& home_in, const std::string& 
     if (!named.empty() || home.empty()) return named;
     return home + "/Pictures";
 }
-
-#ifndef _WIN32
-std::string PicturesFolder::find() {
-    return find(home_folder(), environment("XDG_CONFIG_HOME"));
-}
-#endif
 
 }  // namespace fw

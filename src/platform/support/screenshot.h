@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -12,11 +13,7 @@ class Screenshot {
   public:
     static constexpr int Scale = 4;
     static constexpr int MaxSameSecond = 99;  // files of one second: "...", "...-2" up to this
-#ifdef _WIN32
-    static constexpr char PathSeparator = '\\';
-#else
-    static constexpr char PathSeparator = '/';
-#endif
+    static const char PathSeparator;  // of the system's paths
 
     // "<title> 2026-12-14 10-41-07.png" for the first of a second, "...07-2.png" and so on
     // for the later ones.
@@ -27,6 +24,14 @@ class Screenshot {
     // std::runtime_error with the reason when it cannot.
     static std::string save(const std::uint32_t* rgb, int width, int height,
                             const std::string& folder, const std::string& title, std::time_t when);
+
+  private:
+    // Each system's own, in screenshot_<system>.cpp.
+    static const char* const NoFolderReason;
+    static std::tm local_time(std::time_t when);
+    // The whole buffer into a new file, never over an existing one. Returns false when the
+    // name is taken; throws std::runtime_error with the reason when it cannot write.
+    static bool write_new_file(const std::string& path, const std::vector<unsigned char>& bytes);
 };
 
 }  // namespace fw

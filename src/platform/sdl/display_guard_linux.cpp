@@ -1,3 +1,4 @@
+// The display on Linux desktops: X11 or Wayland, whichever the session offers.
 #include "platform/sdl/display_guard.h"
 
 #include <SDL.h>

@@ -1,0 +1,60 @@
+// The data folder on POSIX systems: from this process's environment and the account's home
+// folder, made one folder at a time with mode 0700.
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/support/data_folder.h"
+
+namespace fw {
+namespace {
+
+std::string account_home() {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "";
+}
+
+void make_folder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
+        throw std::runtime_error("not a folder: " + path);
+    }
+    throw std::runtime_error("cannot make the folder " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+std::string DataFolder::base() {
+    return base(
+        [](const char* name) {
+            const char* value = std::getenv(name);
+            return std::string(value ? value : "");
+        },
+        account_home());
+}
+
+std::string DataFolder::make(const std::string& base, const std::string& vendor,
+                             const std::string& app) {
+    if (base.empty() || base[0] != '/') {
+        throw std::runtime_error("no data folder: XDG_DATA_HOME and HOME are unset or relative "
+                                 "and the account has no home folder");
+    }
+    std::string path = base;
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        make_folder(path.substr(0, slash));
+    }
+    for (const std::string& part : {std::string(), vendor, app}) {
+        if (!part.empty()) path += "/" + part;
+        make_folder(path);
+    }
+    return path + "/";
+}
+
+}  // namespace fw
