@@ -63,6 +63,8 @@ describe('the save as a file', () => {
       assert.equal(restored.start_time, JSON.parse(file.text).start_time, 'the same game');
       assert.equal(await second.page.textContent('#file-note'),
         'Playing on “Fernwhistle save.json”. The save before it is kept in this browser.');
+      assert.ok(await second.page.locator('#file-note').isVisible(), 'the word about it shows');
+      await second.screenshot('save-opened.png');
       assert.equal(restored.state_params.stt, StateKind.Synthesizing, 'the cat goes on at the caldron');
 
       const items = await storedItems(second);
@@ -76,7 +78,6 @@ describe('the save as a file', () => {
       assert.equal(b.start_time, a.start_time);
       assert.deepEqual(b.state_params.itm, a.state_params.itm);
       assert.deepEqual(second.pageErrors, []);
-      await second.screenshot('save-opened.png');
     } finally {
       await first.close();
       await second.close();
