@@ -4,8 +4,6 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
-#include <tuple>
-#include <vector>
 
 #include "platform/services/log.h"
 #include "platform/services/save_files.h"
@@ -47,19 +45,6 @@ std::string save_name() {
     return std::string("savedata_") + Savedata::Version;
 }
 
-// The unix time and the number within that second ("1799999999" or "1799999999-2").
-std::optional<std::pair<long long, long long>> kept_age(const std::string& suffix) {
-    const std::size_t dash = suffix.find('-');
-    const std::string seconds = suffix.substr(0, dash);
-    const std::string nth = dash == std::string::npos ? "1" : suffix.substr(dash + 1);
-    const auto digits = [](const std::string& s) {
-        return !s.empty() && s.size() < 19 &&
-               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (!digits(seconds) || !digits(nth)) return std::nullopt;
-    return std::make_pair(std::stoll(seconds), std::stoll(nth));
-}
-
 // Numbered past every copy of the same second, so that it ranks newest even where an older
 // one of that second has gone.
 std::string keep_aside(const std::string& folder, const std::string& text) {
@@ -68,7 +53,7 @@ std::string keep_aside(const std::string& folder, const std::string& text) {
     long long last = 0;
     for (const std::string& name : fw::save_files::folder_entries(folder)) {
         if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const auto age = kept_age(name.substr(prefix.size()));
+        const auto age = fw::kept_age(name.substr(prefix.size()));
         if (age && age->first == seconds) last = std::max(last, age->second);
     }
     std::string name = prefix + std::to_string(seconds);
@@ -78,19 +63,11 @@ std::string keep_aside(const std::string& folder, const std::string& text) {
     return name;
 }
 
-// The copy just kept always stays, whatever the clock said when the others were named.
 void remove_oldest_kept(const std::string& folder, const std::string& just_kept) {
-    const std::string prefix = save_name() + SaveOffer::KeptInfix;
-    std::vector<std::tuple<long long, long long, std::string>> kept;
-    for (const std::string& name : fw::save_files::folder_entries(folder)) {
-        if (name == just_kept || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (const auto age = kept_age(name.substr(prefix.size()))) {
-            kept.emplace_back(age->first, age->second, name);
-        }
-    }
-    std::sort(kept.begin(), kept.end());
-    for (std::size_t i = 0; i + SaveOffer::KeptLimit - 1 < kept.size(); ++i) {
-        fw::save_files::remove_file(folder + std::get<2>(kept[i]));
+    for (const std::string& old : fw::oldest_kept(fw::save_files::folder_entries(folder), save_name(),
+                                                  SaveOffer::KeptLimit, just_kept,
+                                                  SaveOffer::KeptInfix)) {
+        fw::save_files::remove_file(folder + old);
     }
 }
 
