@@ -3,8 +3,9 @@
 
     tools/gen_art.py        (Debian's python3 with python3-pil)
 
-Also writes a contact sheet of every cell and a composed mock of the screen to tools/out/,
-and copies the mock to docs/room-mock.png. Building and testing the game never run this.
+Also draws the picture beside the Windows installer's pages into packaging/windows/, writes a
+contact sheet of every cell and a composed mock of the screen to tools/out/, and copies the
+mock to docs/room-mock.png. Building and testing the game never run this.
 """
 import os
 import shutil
@@ -15,7 +16,7 @@ from PIL import Image
 sys.dont_write_bytecode = True  # keep tools/ free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import bdf, cat, faces, icon, room, ui  # noqa: E402
+from art import bdf, cat, faces, icon, installer, room, ui  # noqa: E402
 from art.kit import Canvas  # noqa: E402
 from art.palette import NAMED  # noqa: E402
 from art import mock  # noqa: E402
@@ -121,6 +122,8 @@ def main():
     for size, img in zip(icon.SIZES, icons):
         save_png(img, os.path.join(ICONS, icon.file_name(size)))
     icon.sheet(icons).save(os.path.join(OUT, "icons.png"))
+    installer.save(installer.side_picture(images),
+                   os.path.join(ROOT, "packaging", "windows", "installer-side.bmp"))
     screens = mock.compose(images, fonts)
     screens.save(os.path.join(OUT, "room-mock.png"))
     os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)

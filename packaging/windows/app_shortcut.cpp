@@ -3,11 +3,12 @@
 // the running window and the pinned shortcut in one group; a shortcut without it would stand
 // apart. NSIS makes shortcuts but cannot set that property, so the installer runs this instead.
 //   purrholm_shortcut.exe <shortcut .lnk> <program .exe>
-// Exits 0 once the shortcut is saved with the identity, 1 on any failure.
+// Exits 0 once the shortcut is saved with the identity and leads to the program, 1 on any failure.
 #include <windows.h>
 // clang-format off
 #include <initguid.h>
 #include <propkey.h>
+#include <shlobj.h>
 #include <shobjidl.h>
 // clang-format on
 
@@ -110,14 +111,26 @@ Bytes identity_block() {
     return sized;
 }
 
-// Writes the identity block into a saved shortcut, for a shell that leaves the property out of
-// the file (Wine's): in place of the empty block that ends the file, then that end again.
-bool add_identity_block(const wchar_t* shortcut) {
+std::vector<unsigned char> read_file(const wchar_t* path) {
     std::vector<unsigned char> bytes;
-    if (FILE* in = _wfopen(shortcut, L"rb")) {
+    if (FILE* in = _wfopen(path, L"rb")) {
         for (int c; (c = std::fgetc(in)) != EOF;) bytes.push_back(static_cast<unsigned char>(c));
         std::fclose(in);
     }
+    return bytes;
+}
+
+bool write_file(const wchar_t* path, const std::vector<unsigned char>& bytes) {
+    FILE* out = _wfopen(path, L"wb");
+    if (!out) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
+}
+
+// Writes the identity block into a saved shortcut, for a shell that leaves the property out of
+// the file (Wine's): in place of the empty block that ends the file, then that end again.
+bool add_identity_block(const wchar_t* shortcut) {
+    std::vector<unsigned char> bytes = read_file(shortcut);
     if (bytes.size() < 4 || bytes[bytes.size() - 4] || bytes[bytes.size() - 3] ||
         bytes[bytes.size() - 2] || bytes[bytes.size() - 1])
         return false;
@@ -125,18 +138,61 @@ bool add_identity_block(const wchar_t* shortcut) {
     const Bytes block = identity_block();
     bytes.insert(bytes.end(), block.data.begin(), block.data.end());
     bytes.insert(bytes.end(), 4, 0);
-    FILE* out = _wfopen(shortcut, L"wb");
-    if (!out) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && written;
+    return write_file(shortcut, bytes);
+}
+
+// The program a saved shortcut starts, as the shell reads it again: the path it holds or, when
+// it holds none, the one its item list names. Wine's shell keeps that path in the ANSI code
+// page alone, which loses the letters of a profile named outside it ("C:\users\j?rg"): such a
+// shortcut starts nothing.
+std::wstring target_of(const wchar_t* shortcut) {
+    Owned<IShellLinkW> link;
+    Owned<IPersistFile> file;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                link.out())) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, file.out())) ||
+        FAILED(file->Load(shortcut, STGM_READ)))
+        return L"";
+    std::wstring path(32768, L'\0');
+    if (link->GetPath(&path[0], static_cast<int>(path.size()), nullptr, SLGP_RAWPATH) != S_OK ||
+        !path[0]) {
+        PIDLIST_ABSOLUTE items = nullptr;
+        if (FAILED(link->GetIDList(&items)) || !SHGetPathFromIDListW(items, &path[0])) path[0] = 0;
+        CoTaskMemFree(items);
+    }
+    path.resize(wcslen(path.c_str()));
+    return path;
+}
+
+bool leads_to(const wchar_t* shortcut, const std::wstring& program) {
+    return lstrcmpiW(target_of(shortcut).c_str(), program.c_str()) == 0;
+}
+
+// Takes the link information (where the ANSI path is) out of a saved shortcut, which then
+// leads to the program through its item list, whose names are stored in UTF-16.
+bool drop_link_info(const wchar_t* shortcut) {
+    const size_t flags_at = 0x14, header_size = 0x4C;
+    const unsigned long has_id_list = 0x1, has_link_info = 0x2;
+    std::vector<unsigned char> bytes = read_file(shortcut);
+    auto u16 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | static_cast<unsigned long>(u16(at + 2)) << 16; };
+    if (bytes.size() < header_size + 2 || !(u32(flags_at) & has_link_info)) return false;
+    size_t at = header_size;
+    if (u32(flags_at) & has_id_list) at += 2 + u16(at);
+    if (at + 4 > bytes.size() || u32(at) > bytes.size() - at) return false;
+    bytes.erase(bytes.begin() + at, bytes.begin() + at + u32(at));
+    bytes[flags_at] &= ~has_link_info;
+    return write_file(shortcut, bytes);
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3 || FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
-    const bool made = SUCCEEDED(save_shortcut(argv[1], argv[2])) &&
-                      (identity_kept(argv[1]) || add_identity_block(argv[1]));
+    const bool made =
+        SUCCEEDED(save_shortcut(argv[1], argv[2])) &&
+        (identity_kept(argv[1]) || add_identity_block(argv[1])) &&
+        (leads_to(argv[1], argv[2]) || (drop_link_info(argv[1]) && leads_to(argv[1], argv[2])));
     CoUninitialize();
     return made ? 0 : 1;
 }
