@@ -76,12 +76,23 @@ gone() { ! kill -0 "$1" 2>/dev/null; }
 # server still listens on local sockets alone (xvfb-run adds -nolisten tcp), for a test's life.
 xvfb_args() { echo "-ac -screen 0 ${1:-1280x1024}x24"; }
 
+# The game lets one copy per user play, by a name (an abstract socket) that every process of
+# the user on the machine shares: the games of other tests running at the same time, as the
+# same user, would take each other for the running copy. So each virtual X server, and what
+# runs under it, gets a network namespace of its own (with no network in it), where no other
+# test's name is seen. Where no namespace can be had, none is used.
+own_names=()
+if unshare --net true 2>/dev/null; then
+  own_names=(unshare --net --)
+fi
+
 # in_xvfb <WxH> <command...>: runs the command with a virtual X server of its own, whose screen
-# is WxH pixels. Always -a: other X servers may be running on the machine at the same time.
+# is WxH pixels, in a namespace of its own (own_names). Always -a: other X servers may be
+# running on the machine at the same time.
 in_xvfb() {
   local screen=$1
   shift
-  xvfb-run -a -s "$(xvfb_args "$screen")" "$@"
+  "${own_names[@]}" xvfb-run -a -s "$(xvfb_args "$screen")" "$@"
 }
 
 # Whether this script still has to be run again by rerun_in_xvfb.
@@ -92,7 +103,7 @@ outside_xvfb() { [ -z "${PURRHOLM_IN_XVFB:-}" ]; }
 # such as a build, comes before.
 rerun_in_xvfb() {
   export PURRHOLM_IN_XVFB=1
-  exec timeout "$1" xvfb-run -a -s "$(xvfb_args "$2")" bash "$script"
+  exec timeout "$1" "${own_names[@]}" xvfb-run -a -s "$(xvfb_args "$2")" bash "$script"
 }
 
 # start_openbox <log file> [openbox arguments...]: starts openbox as the window manager and

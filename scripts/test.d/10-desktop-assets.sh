@@ -17,7 +17,7 @@ failed=0
 expect_failure() {
   local name=$1 pattern=$2 status=0
   (cd "$work/run" &&
-    timeout 60 xvfb-run -a -s "$(xvfb_args)" "$work/run/purrholm" >"$work/out" 2>"$work/err") ||
+    timeout 60 "${own_names[@]}" xvfb-run -a -s "$(xvfb_args)" "$work/run/purrholm" >"$work/out" 2>"$work/err") ||
     status=$?
   local lines
   lines=$(own_errors "$work/err")

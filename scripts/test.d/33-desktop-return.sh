@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The window coming back, under openbox: a second start shows the running copy's window
 # (minimised or behind another window) and exits with status 0, or 1 when the running copy
-# cannot be reached; a click right after restoring a minimised window is played; a window
+# does not answer; a click right after restoring a minimised window is played; a window
 # resized far beyond any screen is kept to the largest picture the renderer takes, and the
 # game goes on.
 set -euo pipefail
@@ -65,10 +65,11 @@ wait_for 5 active_is "$cover" || fail "the covering window did not take the focu
 second_start covered
 kill "${pids[-1]}"
 
-echo "second start when the running copy cannot be reached: status 1"
-rm "$XDG_DATA_HOME/$save_subfolder/purrholm.socket"
+echo "second start when the running copy does not answer: status 1"
+kill -STOP "$pid"
 status=0
 timeout 20 "$program" >"$work/unreachable.out" 2>"$work/unreachable.err" || status=$?
+kill -CONT "$pid"
 [ "$status" -eq 1 ] || fail "unreachable: the second copy ended with status $status, not 1"
 own_errors "$work/unreachable.err" | grep -q 'already running' || fail "unreachable: no line"
 [ "$(windows)" -eq 1 ] || fail "unreachable: $(windows) game windows are shown"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The desktop program in odd surroundings, under a virtual X server: whatever stands where a
-# lock file would go, one copy plays a save; the data folder follows the XDG base directory
+# lock file would go, and whatever the data folder allows, one copy plays; the data folder follows the XDG base directory
 # rules for every environment; a cat first started under a clock in 1969 or in 2300 is the same
 # cat at the next start; SIGTERM ends a catch-up of a thousand years at once and leaves the
 # save as it was.
@@ -69,6 +69,56 @@ for kind in link dangling-link dev-null fifo folder socket mode-000 read-only-fo
   stop_game "$first" "$kind, first copy"
   chmod 700 "$folder"
   echo "== lock file as $kind: the second copy left with status $status, one window played"
+done
+
+echo "one copy per user, whatever the data folder allows"
+# second_copy <name>: starts another copy and, until it ends (20 s at most), counts the game
+# windows shown; sets $status and $most_windows.
+second_copy() {
+  local copy
+  status=0
+  most_windows=0
+  timeout 20 "$program" >"$work/$1.out" 2>"$work/$1.err" &
+  copy=$!
+  pids+=("$copy")
+  while :; do
+    most_windows=$(($(windows) > most_windows ? $(windows) : most_windows))
+    [ "$most_windows" -le 1 ] || break
+    gone "$copy" && break
+    sleep 0.05
+  done
+  kill "$copy" 2>/dev/null || true
+  wait "$copy" || status=$?
+}
+# case|what is done to the data folder before the first copy starts
+folder_cases=(
+  "read-only|chmod 500 \$folder"
+  "mode-000|chmod 000 \$folder"
+  "XDG_DATA_HOME-a-file|rm -r \$XDG_DATA_HOME && touch \$XDG_DATA_HOME"
+  "purrholm.socket-a-file|touch \$folder/purrholm.socket"
+  "purrholm.socket-a-folder|mkdir \$folder/purrholm.socket"
+)
+for entry in "${folder_cases[@]}"; do
+  IFS='|' read -r kind spoil <<<"$entry"
+  export XDG_DATA_HOME=$work/folder-$kind
+  folder=$XDG_DATA_HOME/$save_subfolder
+  mkdir -p "$folder"
+  eval "$spoil"
+  "$program" >"$work/$kind-first.out" 2>&1 &
+  watch_game "$kind, first copy"
+  first=$pid
+  for second in same-folder other-folder; do
+    [ "$second" = same-folder ] || export XDG_DATA_HOME=$work/folder-$kind-other
+    second_copy "$kind-$second"
+    [ "$most_windows" -eq 1 ] || fail "$kind, $second: $most_windows game windows were shown"
+    [ "$status" -eq 0 ] || fail "$kind, $second: the second copy ended with status $status, not 0"
+    own_errors "$work/$kind-$second.err" | grep -q 'already running' ||
+      fail "$kind, $second: the second copy did not say 'already running'"
+  done
+  alive "$first" || fail "$kind: the first copy ended"
+  stop_game "$first" "$kind, first copy"
+  chmod -f 700 "$folder" || true
+  echo "== data folder $kind: second copies on it and on another folder said 'already running', status 0, one window throughout"
 done
 
 echo "the data folder for each environment, started from a folder of its own"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the Windows build as a Windows player would, under Wine in a virtual X server: the
 # window opens, a click on the caldron sets the cat synthesizing and the save in the profile's
-# AppData shows it, a second copy brings the first one's window back and ends, and the game
+# AppData shows it, a second copy brings the first one's window back and ends (on a read-only
+# save folder too), and the game
 # still saves when the AppData folder has a name outside ASCII. Then the player's downloads: the
 # zip holds the program and its data, the installer puts them in the user's programs with a
 # Start-menu shortcut that carries the game's identity and an uninstall entry, the installed
@@ -143,6 +144,18 @@ for refused in damaged huge; do
   cmp -s "$save" "$offered" && [ "$(kept_copies | wc -l)" -eq 1 ] || fail "the $refused file changed the save"
 done
 echo "== windows drop: a file from joé日本 stored as it is and the save before kept; a damaged and a huge one refused"
+
+echo "a second copy on a read-only save folder shows the first one's window too"
+folder=$(dirname "$save")
+chmod 500 "$folder"
+status=0
+timeout 60 wine "$exe" >"$work/read-only.log" 2>&1 || status=$?
+chmod 700 "$folder"
+[ "$status" -eq 0 ] || fail "read-only folder: the second copy ended with status $status"
+grep -q '^purrholm: already running; its window is shown' "$work/read-only.log" ||
+  fail "read-only folder: the second copy did not say that it showed the window"
+[ "$(xdotool search --onlyvisible --name '^Fernwhistle$' | wc -l)" -eq 1 ] ||
+  fail "read-only folder: $(xdotool search --onlyvisible --name '^Fernwhistle$' | wc -l) windows"
 close_game run1
 
 echo "an AppData folder with a name outside ASCII"
@@ -160,7 +173,7 @@ mkdir -p "$profile/Ässets Dätä 猫"
 save=$(save_under "$profile/Ässets Dätä 猫")
 start_game run2
 wait_for 20 has_text "$save" '"elapsed_time": 0' || fail "no save in the non-ASCII AppData folder"
-[ -f "$(dirname "$save")/purrholm.lock" ] || fail "no lock file beside that save"
+[ ! -e "$(dirname "$save")/purrholm.lock" ] || fail "a lock file beside that save"
 point_at "$window" 150 200 mousedown 1
 wait_for 20 has_text "$save" '"stt": 1,' || fail "a second save in the non-ASCII folder failed"
 xdotool mouseup 1

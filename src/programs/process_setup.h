@@ -15,11 +15,11 @@ namespace desktop {
 // output ends no process (SIGPIPE is ignored), and std::cout writes best effort, line by line.
 void prepare_process();
 
-// Locks the save for the life of the process, and lets the backend show its window to any copy
-// started later on the same save. When another copy holds the save, asks that copy to show its
-// window, says so in one line on standard error and returns the exit status: 0 when the
-// running copy answered, 1 when it could not be reached. When no lock can be had at all, says
-// so and carries on, as the save itself then most likely fails and reports too.
+// Claims the one running copy of the user for the life of the process, whatever the data
+// folder allows, and lets the backend show its window to any copy started later. When another
+// copy holds the claim, asks that copy to show its window, says so in one line on standard error
+// and returns the exit status: 0 when the running copy answered, 1 when it did not. When no
+// claim can be had at all (out of resources), says so and carries on.
 std::optional<int> claim_save(fw::SdlBackend& backend);
 
 }  // namespace desktop

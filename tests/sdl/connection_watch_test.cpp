@@ -46,6 +46,24 @@ TEST_F(ConnectionWatchTest, NewsEndsEverySleepUntilItIsRead) {
     EXPECT_FALSE(watch.wait(0));
 }
 
+// The X connection and the channel share one sleep; the bits say which of them cut it short.
+TEST(ConnectionWatch, EachConnectionHasABitOfItsOwn) {
+    int x11[2], channel[2];
+    ASSERT_EQ(::pipe(x11), 0);
+    ASSERT_EQ(::pipe(channel), 0);
+    fw::ConnectionWatch watch;
+    const unsigned x11_bit = watch.watch(x11[0]);
+    const unsigned channel_bit = watch.watch(channel[0]);
+    EXPECT_NE(x11_bit, 0u);
+    EXPECT_NE(channel_bit, 0u);
+    EXPECT_EQ(x11_bit & channel_bit, 0u);
+    ASSERT_EQ(::write(channel[1], "x", 1), 1);
+    EXPECT_EQ(watch.wait(60'000), channel_bit);
+    ASSERT_EQ(::write(x11[1], "x", 1), 1);
+    EXPECT_EQ(watch.wait(60'000), x11_bit | channel_bit);
+    for (const int fd : {x11[0], x11[1], channel[0], channel[1]}) ::close(fd);
+}
+
 TEST(ConnectionWatch, WithoutAConnectionItWatchesNothing) {
     fw::ConnectionWatch watch;
     EXPECT_FALSE(watch.watch(-1));

@@ -14,14 +14,12 @@
 #include "platform/services/whole_file.h"
 #include "platform/services/wide_path.h"
 #include "platform/support/data_folder.h"
-#include "platform/support/instance_lock.h"
 #include "savedata.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Problem = fw::WholeFileRead::Problem;
-using State = fw::InstanceLock::State;
 
 constexpr double StartTime = 1712000000.5;
 
@@ -128,7 +126,7 @@ TEST(WindowsDevices, ASaveNamedLikeADeviceHoldsNothingAndTakesNothing) {
 
 // ---- a data folder with letters outside ASCII (and outside the active code page)
 
-TEST(WindowsNonAsciiFolder, SaveLoadAndLockWork) {
+TEST(WindowsNonAsciiFolder, SaveAndLoadWork) {
     TempDir dir;
     const std::string base = dir.path() + "\\Ässets Dätä 猫";
     ASSERT_TRUE(CreateDirectoryW(fw::wide_path(base).c_str(), nullptr));
@@ -138,50 +136,6 @@ TEST(WindowsNonAsciiFolder, SaveLoadAndLockWork) {
     EXPECT_EQ(save_and_load(folder, 7), 7) << logged.text();
     EXPECT_EQ(save_and_load(folder, 8), 8) << logged.text();
     EXPECT_TRUE(exists(folder + "savedata_0"));
-    fw::InstanceLock lock(folder);
-    EXPECT_EQ(lock.state(), State::Held) << lock.reason();
-    EXPECT_TRUE(exists(folder + "purrholm.lock"));
-    EXPECT_EQ(fw::InstanceLock(folder).state(), State::HeldElsewhere);
-}
-
-// ---- the lock file
-
-TEST(WindowsLock, OneHolderAtATimeUntilItCloses) {
-    TempDir dir;
-    {
-        fw::InstanceLock first(dir.folder());
-        ASSERT_EQ(first.state(), State::Held) << first.reason();
-        EXPECT_EQ(fw::InstanceLock(dir.folder()).state(), State::HeldElsewhere);
-        EXPECT_EQ(fw::InstanceLock(dir.folder()).state(), State::HeldElsewhere);
-    }
-    fw::InstanceLock after(dir.folder());
-    EXPECT_EQ(after.state(), State::Held) << after.reason();
-}
-
-// Another program's LockFileEx on the lock file's first byte, and a read-only lock file.
-TEST(WindowsLock, AnyHolderOfTheFirstByteKeepsItAndAReadOnlyFileLocksToo) {
-    TempDir dir;
-    dir.write("purrholm.lock", "");
-    ASSERT_TRUE(SetFileAttributesW(fw::wide_path(dir.file("purrholm.lock")).c_str(),
-                                   FILE_ATTRIBUTE_READONLY));
-    const HANDLE other = CreateFileW(fw::wide_path(dir.file("purrholm.lock")).c_str(),
-                                     GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    OVERLAPPED first_byte{};
-    ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                           &first_byte));
-    EXPECT_EQ(fw::InstanceLock(dir.folder()).state(), State::HeldElsewhere);
-    CloseHandle(other);
-    fw::InstanceLock mine(dir.folder());
-    EXPECT_EQ(mine.state(), State::Held) << mine.reason();
-}
-
-TEST(WindowsLock, NoLockWithoutAFolder) {
-    TempDir dir;
-    fw::InstanceLock lock(dir.file("missing") + "\\");
-    EXPECT_EQ(lock.state(), State::Unavailable);
-    EXPECT_NE(lock.reason().find("missing"), std::string::npos) << lock.reason();
 }
 
 }  // namespace

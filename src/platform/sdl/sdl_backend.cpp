@@ -88,7 +88,7 @@ void SdlBackend::open(const Config& cfg) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) fail("cannot open a window");
     DisplayGuard::end_with_the_display();
-    x11_watch_.watch(DisplayGuard::x11_connection(window_));
+    x11_bit_ = watch_.watch(DisplayGuard::x11_connection(window_));
     SDL_SetWindowMinimumSize(window_, std::min(MinimumWidth, cfg.width),
                              std::min(MinimumHeight, cfg.height));
     set_window_icon(window_);
@@ -112,7 +112,10 @@ void SdlBackend::loop(const std::function<void()>& frame) {
     while (!quit_ && !dropped_save_taken_) {
         if (events_due()) handle_events();
         if (quit_ || dropped_save_taken_) break;
-        if (channel_) channel_->serve([this] { activate_window(window_); });
+        if (channel_ && (channel_news_ || !channel_bit_)) {
+            channel_news_ = false;
+            channel_->serve([this] { activate_window(window_); });
+        }
         refresh_held();
         audio_.settle();
         frame();
@@ -132,25 +135,33 @@ void SdlBackend::loop(const std::function<void()>& frame) {
 // only news from the display matters (shown again, closed), so the pump runs when the X
 // connection had something to read during the last sleep, and once a second besides.
 bool SdlBackend::events_due() {
-    return visible_ || !x11_watch_.watching() || x11_news_ ||
+    return visible_ || !x11_bit_ || x11_news_ ||
            ++frames_since_events_ >= config_.fps;
 }
 
-// Unseen, the sleep also listens to the X connection; it reads the clock again only when
-// news cut it short, since a clock read is a fair part of what an unseen frame costs.
+// The sleep listens to the channel and, unseen, to the X connection (seen, the events are read
+// every frame anyway); it reads the clock again only when news cut it short, since a clock read
+// is a fair part of what an unseen frame costs.
 void SdlBackend::sleep_until(Uint64 deadline, Uint64 now) {
     const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
     const auto milliseconds = [&](Uint64 from) {
         return static_cast<Uint32>((deadline - from) * 1000 / ticks_per_second);
     };
-    if (visible_ || !x11_watch_.watching()) {
+    if (!watch_.watching()) {
         SDL_Delay(milliseconds(now));
         return;
     }
-    if (!x11_watch_.wait(static_cast<int>(milliseconds(now)))) return;
-    x11_news_ = true;
+    const unsigned news = watch_.wait(static_cast<int>(milliseconds(now)));
+    if (!news) return;
+    x11_news_ = x11_news_ || (news & x11_bit_);
+    channel_news_ = channel_news_ || (news & channel_bit_);
     const Uint64 woken = SDL_GetPerformanceCounter();
     if (woken < deadline) SDL_Delay(milliseconds(woken));
+}
+
+void SdlBackend::serve_show_requests(InstanceChannel* channel) {
+    channel_ = channel;
+    channel_bit_ = watch_.watch(channel->waitable());
 }
 
 void SdlBackend::handle_events() {

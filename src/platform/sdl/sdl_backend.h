@@ -53,9 +53,9 @@ class SdlBackend : public Backend {
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
 
     bool fullscreen() const;
-    // From now on, a copy started later on the same save that asks through the channel gets
+    // From now on, a copy of the same user started later, asking through the channel, gets
     // this window restored, raised and focused.
-    void serve_show_requests(InstanceChannel* channel) { channel_ = channel; }
+    void serve_show_requests(InstanceChannel* channel);
     // A file dropped onto the window goes to the handler. When it answers true, the frame loop
     // ends once this frame's events are handled (the game starts again on what it took); a
     // later loop keeps the window.
@@ -94,9 +94,13 @@ class SdlBackend : public Backend {
     bool needs_present_ = true;
     const std::uint32_t* shown_ = nullptr;  // the picture last presented
     bool visible_ = true;
-    ConnectionWatch x11_watch_;
+    // Unseen, the sleep wakes for the X connection; seen or not, for a later copy's ask.
+    ConnectionWatch watch_;
+    unsigned x11_bit_ = 0;
+    unsigned channel_bit_ = 0;
     int frames_since_events_ = 0;
     bool x11_news_ = false;
+    bool channel_news_ = false;
     std::uint32_t border_color_ = 0;
     InputLatch latch_;
     bool clicked_ = false;  // a left button press since the last frame

@@ -1,11 +1,14 @@
-// How a second copy of the program, started on a save that a running copy plays, gets the
-// running copy's window shown instead of doing nothing visible. On Linux it is a Unix socket in
-// the save's folder (mode 0600, so only the same user reaches it); on Windows a named pipe whose
-// name comes from the save's folder, open to the same user only. A connection is the request;
-// the running copy shows its window and answers "shown".
+// One running copy of the game per user, and the way a copy started later gets that copy's
+// window shown instead of playing a second cat. Both rest on a name that belongs to the user
+// and needs no file anywhere, so that no state of the data folder (read-only, missing, a file
+// where a folder should be) lets a second copy play: on Linux an abstract Unix socket named
+// with the user's id, on Windows named objects in the logon session's namespace named with the
+// user's SID. Holding the name is the claim; the system lets go of it with the process, however
+// the process ends. A later copy that finds the name held asks its holder to show its window.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,38 +17,46 @@ namespace fw {
 
 class InstanceChannel {
   public:
-    static constexpr const char* SocketName = "purrholm.socket";
+    enum class State {
+        Held,           // this process holds the name and serves the channel
+        HeldElsewhere,  // another copy of the same user holds it
+        Unavailable,    // the name cannot be had (out of resources, held by another user)
+    };
     static constexpr const char* Answer = "shown\n";
     // A running copy answers within a frame, unless it is busy catching up on a long absence.
     static constexpr std::chrono::milliseconds AnswerTimeout{3000};
     static constexpr std::chrono::milliseconds RetryInterval{50};
 
-    // The running copy, which holds the save's lock: listens in the folder, replacing a
-    // socket that a copy which ended left there.
-    explicit InstanceChannel(const std::string& folder);
+    // Claims the user's name; tests add a suffix of their own to keep out of a game's way.
+    // Never waits.
+    explicit InstanceChannel(const std::string& suffix = "");
     ~InstanceChannel();
     InstanceChannel(const InstanceChannel&) = delete;
     InstanceChannel& operator=(const InstanceChannel&) = delete;
 
-    bool listening() const;
+    State state() const { return state_; }
     const std::string& reason() const { return reason_; }
 
-    // Never waits: for each copy that asked since the last call, calls show and answers.
+    // What a sleep can wait on, to wake as soon as a copy asks: a descriptor on Linux, an event
+    // handle on Windows; -1 while nothing is held.
+    std::intptr_t waitable() const;
+
+    // Never waits: for each copy of the same user that asked since the last call, calls show
+    // and answers it.
     void serve(const std::function<void()>& show);
 
-    // The second copy: whether the copy listening in the folder answered within the timeout.
-    static bool ask_to_show(const std::string& folder,
+    // The later copy: whether the copy holding the name answered within the timeout.
+    static bool ask_to_show(const std::string& suffix = "",
                             std::chrono::milliseconds timeout = AnswerTimeout);
 
   private:
-#ifdef _WIN32
-    struct Pipe;
-    std::unique_ptr<Pipe> pipe_;
-#else
-    int fd_ = -1;
-#endif
-    std::string folder_;
+    struct Held;
+    std::unique_ptr<Held> held_;
+    State state_ = State::Unavailable;
     std::string reason_;
 };
+
+// What is left of the timeout until a deadline, never below zero.
+std::chrono::milliseconds time_left(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace fw
