@@ -1,6 +1,7 @@
 // A save holding 100,000 items, far past what play makes: the restoring start (reading,
-// rebuilding every item, the first frame's update and draw) and one frame of play after it, on
-// the headless backend. Play needs a frame within 1/30 s.
+// rebuilding every item, the first frame's update and draw), one frame of play after it, and
+// the frame of a press, which saves all of them, on the headless backend (saving on the disk of
+// the current folder). Play needs a frame within 1/30 s.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -53,6 +54,31 @@ void BM_FrameWith100000Items(benchmark::State& bench) {
 }
 BENCHMARK(BM_FrameWith100000Items)
     ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Presses on the caldron and the desk in turn: each sets another activity and saves.
+void BM_PressWith100000Items(benchmark::State& bench) {
+    LogCapture quiet;
+    game_test::GameHarness game;
+    game.write_restorable_save({{"stt", 0}, {"itm", many_items()}}, 600);
+    game.start();
+    game.run_until_tic(100);
+    bool caldron = true;
+    for (auto _ : bench) {
+        game.mouse_down(caldron ? 165 : 280, caldron ? 200 : 150);
+        game.frame();
+        bench.PauseTiming();
+        game.mouse_up();
+        game.frames(3);
+        quiet.clear();
+        caldron = !caldron;
+        bench.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PressWith100000Items)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 

@@ -26,8 +26,9 @@ endfunction()
 purrholm_source_string(PURRHOLM_VERSION world.h Version)
 
 # purrholm_install_assets(<folder>): the images and fonts the program opens, into
-# <folder>/images and <folder>/fonts.
+# <folder>/images and <folder>/fonts, and the asset pack made from them beside those.
 function(purrholm_install_assets folder)
+  install(FILES ${PURRHOLM_ASSET_PACK} DESTINATION ${folder} COMPONENT data)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/images/ DESTINATION ${folder}/images COMPONENT data
           FILES_MATCHING PATTERN "*.png")
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/fonts/ DESTINATION ${folder}/fonts COMPONENT data
@@ -39,6 +40,16 @@ set(CPACK_PACKAGE_VERSION ${PURRHOLM_VERSION})
 set(CPACK_PACKAGE_VENDOR Tovrane)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pixel-art virtual pet: look after a cat in its room")
+
+# Two builds of one commit give the same packages (packaging/cpack/): dated by the commit or
+# SOURCE_DATE_EPOCH, the staged files' modes and dates settled before packing, the zip in a
+# fixed form, and a SHA256SUMS beside them that lists every package.
+set(CPACK_PROJECT_CONFIG_FILE ${packaging_dir}/cpack/package_time.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${packaging_dir}/cpack/settle_staged_files.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${packaging_dir}/cpack/after_packages.cmake)
+set(CPACK_PURRHOLM_SOURCE_DIR ${CMAKE_SOURCE_DIR})
+find_package(Python3 COMPONENTS Interpreter)
+set(CPACK_PURRHOLM_PYTHON ${Python3_EXECUTABLE})
 
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/Windows.cmake)
@@ -112,6 +123,7 @@ install(FILES ${packaging_dir}/copyright ${compressed_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT data)
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_PURRHOLM_GENERATORS ${CPACK_GENERATOR})
 set(CPACK_PACKAGE_CONTACT ${PURRHOLM_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION
     "Fernwhistle is a small single-window game about a cat that lives in one room

@@ -53,6 +53,7 @@ install(FILES ${packaging_dir}/copyright DESTINATION . RENAME copyright.txt COMP
 # The installer comes from a script of our own (packaging/windows/NSIS.template.in), since
 # the one CPack brings installs for all users, with administrator rights.
 set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PURRHOLM_GENERATORS ${CPACK_GENERATOR})
 set(CPACK_MONOLITHIC_INSTALL ON)
 set(CPACK_MODULE_PATH ${packaging_dir}/windows)
 set(CPACK_NSIS_DISPLAY_NAME Fernwhistle)

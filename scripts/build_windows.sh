@@ -65,6 +65,7 @@ build_sdl() {
   source=$(fetch_sdl_source)
   cmake -S "$source" -B "$dir/sdl2-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sdl_prefix" \
+    -DCMAKE_C_FLAGS="-ffile-prefix-map=$dir=." \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >"$dir/sdl2-build.log" 2>&1
   cmake --build "$dir/sdl2-build" -j 2 >>"$dir/sdl2-build.log" 2>&1
   cmake --install "$dir/sdl2-build" >>"$dir/sdl2-build.log" 2>&1
@@ -78,7 +79,12 @@ headers=$dir/headers
 mkdir -p "$headers"
 ln -sfn /usr/include/nlohmann "$headers/nlohmann"
 
+# The asset pack is made at build time by a program that runs here, so it is built natively.
+pack_maker=$dir/asset-pack-maker
+scripts/build.sh "$pack_maker" -DPURRHOLM_TESTS=OFF --target purrholm_asset_pack >/dev/null
+
 cmake -S . -B "$dir" -DPURRHOLM_WERROR=ON -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DPURRHOLM_HOST_ASSET_PACK="$pack_maker/purrholm_asset_pack" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH="$sdl_prefix" -DPURRHOLM_TESTS=OFF \
   -DPURRHOLM_STB_DIR=/usr/include/stb -DPURRHOLM_JSON_DIR="$headers" "${options[@]}" >/dev/null
 cmake --build "$dir" -j 2 "${targets[@]}"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Start-up time of the desktop game under Xvfb: from exec to the first presented frame, the
-# median of 10 runs. The first SDL_RenderPresent is caught by a small preloaded library, so
-# the game itself needs no hook. Each run starts from / on a fresh save folder (a first start),
-# as a desktop launcher starts it.
-#   scripts/measure_startup.sh [runs (10)] [build folder (build)] [program (purrholm)...]
-# A program is a path in the build folder or any other path (an installed copy); several programs
-# are measured in turns, so that they share the machine's load.
-# The bare SDL program (bench/bare_present/bare_present) gives the floor set by SDL and X.
+# Start-up time of the desktop game under Xvfb: from exec to the first presented frame, beside
+# the floor, a bare SDL program on the game's renderer path (bench/bare_start: the software
+# renderer, one 640x480 frame). The programs run in turns, round after round, so that they share
+# the machine's load; each prints its median, and each game its ratio to the floor: the ratio of
+# the medians, with the lowest and highest ratio of one round's pair. The first
+# SDL_RenderPresent is caught by a small preloaded library, so the game itself needs no hook.
+# Each run starts from / on a fresh save folder (a first start), as a desktop launcher starts it.
+#   scripts/measure_startup.sh [runs (9)] [build folder (build)] [program (purrholm)...]
+# A program is a path in the build folder or any other path (an installed copy).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -29,11 +30,14 @@ if [ "${1:-}" = "--one" ]; then
   exit 0
 fi
 
-runs=${1:-10}
+runs=${1:-9}
 build=${2:-build}
 programs=("${@:3}")
 [ ${#programs[@]} -gt 0 ] || programs=(purrholm)
 scripts/build.sh "$build" >/dev/null
+scripts/build.sh "$build" --target bare_start >/dev/null
+floor=bench/bare_start/bare_start
+programs=("$floor" "${programs[@]}")
 make_work
 
 # Records the wall-clock time of the first present, in nanoseconds, and passes every call on.
@@ -70,10 +74,15 @@ for _ in $(seq "$runs"); do
     times[$program]+="$(in_xvfb 800x600 "$script" --one "$exe" "$work/first_present.so" "$work") "
   done
 done
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {
+  print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+floor_median=$(median ${times[$floor]})
 for program in "${programs[@]}"; do
-  sorted=$(printf '%s\n' ${times[$program]} | sort -n)
-  echo "$program, start-up to first frame (ms): $(echo $sorted)"
-  printf '%s\n' $sorted | awk '{a[NR] = $1} END {
-    m = (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
-    printf "median: %.1f ms over %d runs\n", m, NR }'
+  echo "$program, start-up to first frame (ms): $(printf '%s\n' ${times[$program]} | sort -n | xargs)"
+  echo "median: $(median ${times[$program]}) ms over $runs runs"
+  [ "$program" != "$floor" ] || continue
+  paste -d' ' <(printf '%s\n' ${times[$program]}) <(printf '%s\n' ${times[$floor]}) |
+    awk -v g="$(median ${times[$program]})" -v f="$floor_median" -v name="$program" '
+      { r = $1 / $2; lo = (NR == 1 || r < lo) ? r : lo; hi = (NR == 1 || r > hi) ? r : hi }
+      END { printf "== %s / floor: %.2fx (rounds %.2f-%.2fx), %s vs %s ms\n", name, g / f, lo, hi, g, f }'
 done

@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
 # The Windows program under Wine beside the Linux program, in the same run and the same kind of
-# virtual X server: start-up to the first frame that shows the picture (median of 10 each, in
-# turns, so that both share the machine's load), and CPU share at rest with the cat idling at
-# its desk (for Wine, the game's process and wineserver together).
-#   scripts/measure_windows.sh [runs (10)] [seconds at rest (30)]
+# virtual X server: start-up to the first frame that shows the picture, each beside its floor
+# (bench/bare_start, a bare SDL program on the game's renderer path, cross-built against the
+# same static SDL2 for Wine), median of 9 each, in turns, so that all share the machine's load,
+# with the ratio to the floor and the lowest and highest ratio of one round; then CPU share at
+# rest with the cat idling at its desk (for Wine, the game's process and wineserver together).
+#   scripts/measure_windows.sh [runs (9)] [seconds at rest (30)]
 # Both programs are timed the same way, from outside: from exec until a quarter of the game
 # window's pixels are not black, watched every 2 ms. The window of a fresh start shows the title
 # card in its first frame.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-runs=${1:-10}
+runs=${1:-9}
 seconds=${2:-30}
 linux=$(pwd)/build/purrholm
 windows=$(pwd)/build-windows/purrholm.exe
+linux_floor=$(pwd)/build/bench/bare_start/bare_start
+windows_floor=$(pwd)/build-windows/bench/bare_start/bare_start.exe
 
 if outside_xvfb; then
   scripts/build.sh build >/dev/null
+  scripts/build.sh build --target bare_start >/dev/null
   scripts/build_windows.sh build-windows >/dev/null
+  scripts/build_windows.sh build-windows --target bare_start >/dev/null
   export PURRHOLM_MEASURE_RUNS=$runs PURRHOLM_MEASURE_SECONDS=$seconds
   rerun_in_xvfb $((600 + 30 * runs + 2 * seconds)) 800x600
 fi
@@ -103,14 +109,16 @@ profile=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -na
 # Wine's own server stays up between runs, as Windows' services do.
 wineserver -p
 
-# one_start <program...>: ms from exec to the first picture of a first start.
+# one_start <window title> <program...>: ms from exec to the first picture of a first start.
 one_start() {
+  local title=$1
+  shift
   rm -rf "$work/data" "$profile/AppData/Roaming/$save_vendor"
   local t0 shown
   t0=$(date +%s%N)
   XDG_DATA_HOME=$work/data "$@" >/dev/null 2>&1 &
   local game=$!
-  shown=$("$work/first_picture" Fernwhistle 30) || shown=""
+  shown=$("$work/first_picture" "$title" 30) || shown=""
   kill -TERM "$game" 2>/dev/null || true
   wait "$game" 2>/dev/null || true
   [ -n "$shown" ] || { echo "no picture within 30 s: $*" >&2; exit 1; }
@@ -118,16 +126,28 @@ one_start() {
 }
 
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {
-  printf "%s ms", (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+  print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
+# against_floor <name> "<game times>" "<floor times>": the medians and their ratio.
+against_floor() {
+  local game=($2) floor=($3)
+  paste -d' ' <(printf '%s\n' "${game[@]}") <(printf '%s\n' "${floor[@]}") |
+    awk -v g="$(median "${game[@]}")" -v f="$(median "${floor[@]}")" -v name="$1" '
+      { r = $1 / $2; lo = (NR == 1 || r < lo) ? r : lo; hi = (NR == 1 || r > hi) ? r : hi }
+      END { printf "== start-up %s / floor: %.2fx (rounds %.2f-%.2fx), %s vs %s ms\n", name, g / f, lo, hi, g, f }'
+  echo "   game runs: ${game[*]}; floor runs: ${floor[*]}"
+}
 
-linux_times=() wine_times=()
-one_start wine "$windows" >/dev/null  # Wine's first start of a program loads its DLLs cold
+linux_times=() wine_times=() linux_floor_times=() wine_floor_times=()
+one_start Fernwhistle wine "$windows" >/dev/null  # Wine's first start of a program loads its DLLs cold
+one_start bare_start wine "$windows_floor" >/dev/null
 for _ in $(seq "$runs"); do
-  linux_times+=("$(one_start "$linux")")
-  wine_times+=("$(one_start wine "$windows")")
+  linux_times+=("$(one_start Fernwhistle "$linux")")
+  linux_floor_times+=("$(one_start bare_start "$linux_floor")")
+  wine_times+=("$(one_start Fernwhistle wine "$windows")")
+  wine_floor_times+=("$(one_start bare_start wine "$windows_floor")")
 done
-echo "start-up to first frame, Linux: $(median "${linux_times[@]}") (runs: ${linux_times[*]})"
-echo "start-up to first frame, Wine:  $(median "${wine_times[@]}") (runs: ${wine_times[*]})"
+against_floor Linux "${linux_times[*]}" "${linux_floor_times[*]}"
+against_floor Wine "${wine_times[*]}" "${wine_floor_times[*]}"
 
 # CPU at rest: a game saved just now with the cat idling at its desk.
 ticks() { local p total=0; for p in "$@"; do

@@ -20,7 +20,7 @@ if [ "$profile" = test ]; then
              xvfb xauth xdotool x11-utils imagemagick openbox python3
              emscripten chromium
              dpkg-dev fakeroot file lintian appstream desktop-file-utils libglib2.0-bin pngcheck
-             faketime libnss-wrapper strace
+             faketime libnss-wrapper strace diffoscope-minimal
              mingw-w64 wine wine64 nsis unzip)
   # The drop stages' drag-and-drop helper (tests/drop) is built against Xlib.
   packages+=(gcc libx11-dev)

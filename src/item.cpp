@@ -71,15 +71,25 @@ double seeded_fraction(double seed) {
 
 }  // namespace
 
-Item::Item(ItemKind kind, double requested_quality) : kind_(kind) {
-    fw::log_line("Creating item of quality " + text_format::shortest_real(requested_quality));
+Item::Item(ItemKind kind, double requested_quality) : Item(kind, requested_quality, LoggedOnly{}) {
     const double q = std::max(MinRequest, std::min(requested_quality, MaxRequest));
     const auto& source = quality_source();
     quality_ = source ? source(q / 2, q) : entropy_draw(q / 2, q);
 }
 
+Item::Item(ItemKind kind, double requested_quality, LoggedOnly) : kind_(kind), quality_(0.0) {
+    fw::log_line("Creating item of quality " + text_format::shortest_real(requested_quality));
+}
+
+// The quality drawn for a rebuilt item is replaced at once, so only a test's source, whose
+// sequence of draws a test may follow, is asked for one: reading entropy for nothing took
+// seconds at a start with 100,000 stored items.
 Item Item::of_raw_quality(ItemKind kind, double raw_quality) {
-    Item item(kind, raw_quality);
+    Item item(kind, raw_quality, LoggedOnly{});
+    if (const auto& source = quality_source()) {
+        const double q = std::max(MinRequest, std::min(raw_quality, MaxRequest));
+        source(q / 2, q);
+    }
     item.quality_ = raw_quality;
     return item;
 }

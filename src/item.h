@@ -74,6 +74,10 @@ class Item {
     std::shared_ptr<const nlohmann::ordered_json> stored_extra;
 
   private:
+    // Logs the request and leaves the quality to the caller.
+    struct LoggedOnly {};
+    Item(ItemKind kind, double requested_quality, LoggedOnly);
+
     ItemKind kind_;
     double quality_;
     mutable double x_ = NotComputed;

@@ -2,8 +2,10 @@
 // for depth: items whose foot is not below the cat's feet are drawn before the cat.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "item.h"
@@ -25,6 +27,8 @@ public:
         Vec2 center;
         double foot;
         std::string label;
+        // Every pixel it would draw is drawn again by items drawn after it, so it is not drawn.
+        bool hidden = false;
     };
 
     ItemPile();
@@ -42,6 +46,17 @@ public:
     double cat_y = 0;
 
 private:
+    // A pixel an item draws, from the whole pixel its centre falls in.
+    using Offset = std::pair<int, int>;
+
+    std::vector<Item> _drawn_from;  // the record's items that `placed` was worked out for
+    std::vector<Offset> _sprite_pixels;
+    std::map<std::string, std::vector<Offset>> _label_pixels;
+
+    bool _same_items(const std::vector<Item>& record_items) const;
+    void _place(const std::vector<Item>& record_items);
+    void _hide_covered();
+    const std::vector<Offset>& _pixels_of_label(const std::string& label);
     void _show(bool ahead) const;
     void _show_item(const Placed& item) const;
 };

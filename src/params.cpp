@@ -183,7 +183,8 @@ void Params::keep_unknown_members(const ordered_json& stored) {
         if (!known_member(key)) unknown[key] = value;
     }
     unknown_members.reset();
-    if (!unknown.empty()) unknown_members = std::make_shared<const ordered_json>(std::move(unknown));
+    if (!unknown.empty())
+        unknown_members = std::make_shared<const ordered_json>(std::move(unknown));
 }
 
 bool Params::load_items(const ordered_json& stored) {

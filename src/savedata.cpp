@@ -111,8 +111,12 @@ Savedata::StoredCopy Savedata::read_copy(Copy copy) {
         stored.text = storage_->read(copy);
         stored.present = stored.text.has_value();
         if (stored.text) stored.document = parse_document(*stored.text);
-        // An empty object is an empty document, nothing damaged: nothing to keep or report.
-        if (stored.document && stored.document->empty()) stored.present = false;
+        // An empty object is an empty document, nothing damaged: nothing to keep or report. The
+        // parser ends a text at a NUL byte, so one with more behind it is kept as it is.
+        if (stored.document && stored.document->empty() &&
+            stored.text->find('\0') == std::string::npos) {
+            stored.present = false;
+        }
     } catch (const fw::StorageUnreachable&) {
         throw;
     } catch (const fw::StorageMissing&) {
@@ -160,14 +164,14 @@ void Savedata::restore_from_twin() {
 void Savedata::put_twin_in_place() {
     try {
         storage_->put_twin_in_place(*twin_to_put_in_place_);
-        twin_put_in_place();
+        note_twin_in_place();
     } catch (const std::exception& e) {
         fw::log_line(std::string("Exception ") + e.what());
     }
 }
 
 // The main copy now holds what the twin held, and the twin is gone.
-void Savedata::twin_put_in_place() {
+void Savedata::note_twin_in_place() {
     twin_to_put_in_place_.reset();
     main_ = twin_;
     twin_ = StoredCopy{};
@@ -197,7 +201,7 @@ void Savedata::save() {
         const std::string text = text_format::json_text(data_);
         if (twin_to_put_in_place_) {
             storage_->put_twin_in_place(*twin_to_put_in_place_);
-            twin_put_in_place();
+            note_twin_in_place();
         }
         set_aside_kept_copies();
         storage_->write(text);

@@ -97,7 +97,7 @@ class Savedata {
     StoredCopy read_copy(Copy copy);
     void restore_from_twin();
     void put_twin_in_place();
-    void twin_put_in_place();
+    void note_twin_in_place();
     void keep_unrestorable_copies(Why why);
     void set_aside_kept_copies();
     void report_kept(const std::vector<std::string>& kept, const std::string& failure, Why why);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,34 @@ TEST_F(ItemPileTest, PlacesCentresInTheRangeWithFeetTwentyFourBelow) {
     EXPECT_DOUBLE_EQ(placed.center.y, 150 + a.y() * 70);
     EXPECT_DOUBLE_EQ(placed.foot, placed.center.y + 24);
     EXPECT_EQ(placed.label, "42");
+}
+
+// A pile far larger than play makes: the items that later ones cover entirely are not drawn,
+// and the picture is the same pixel for pixel with a cat (here a block) drawn between the
+// items behind it and those in front, wherever it stands.
+TEST_F(ItemPileTest, CoveredItemsAreNotDrawnAndThePictureStaysTheSame) {
+    std::vector<Item> record;
+    for (int i = 0; i < 3000; ++i) record.push_back(item(0.005 + (i * 7919 % 9950) / 10000.0));
+    const auto draw = [&] {
+        fw::cls(0);
+        pile->show_behind();
+        fw::rect(240, 160, 30, 40, 3);
+        pile->show_ahead();
+        return fw::screen().pixels();
+    };
+    for (const double cat_y : {120.0, 185.0, 260.0}) {
+        SCOPED_TRACE(cat_y);
+        pile->update(record, cat_y);
+        const auto as_drawn = draw();
+        const auto culled = pile->placed;
+        const auto hidden = std::count_if(culled.begin(), culled.end(),
+                                          [](const ItemPile::Placed& p) { return p.hidden; });
+        EXPECT_GT(hidden, 1500) << "most lie under others";
+        EXPECT_LT(hidden, 3000);
+        for (auto& p : pile->placed) p.hidden = false;
+        EXPECT_EQ(as_drawn, draw()) << "every item drawn gives the same picture";
+        pile->placed = culled;
+    }
 }
 
 TEST_F(ItemPileTest, SortsByDepthWithoutReorderingTheRecord) {

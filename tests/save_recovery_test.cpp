@@ -6,9 +6,9 @@
 #endif
 
 #include <algorithm>
-#include <iostream>
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/services/notice_board.h"
+#include "params.h"
 #include "platform/services/save_files.h"
 #include "savedata.h"
 #include "support/fake_clock.h"
@@ -137,7 +138,9 @@ struct Pair {
 };
 
 // A case prints as its words, not as the bytes of the struct.
-void PrintTo(const Pair& pair, std::ostream* out) { *out << pair.what; }
+void PrintTo(const Pair& pair, std::ostream* out) {
+    *out << pair.what;
+}
 
 const Pair Pairs[] = {
     {"both good: main wins", GoodMain, GoodTwin, 1000.5, {}, Nothing},
@@ -152,8 +155,12 @@ const Pair Pairs[] = {
     {"unusable main alone", Unusable, Absent, Now, {Unusable}, Unread},
     {"unreadable twin alone", Absent, Unreadable, Now, {Unreadable}, Unread},
     {"wrong-typed main, good twin", WrongTyped, GoodTwin, 3000.5, {WrongTyped}, PartlyRead},
-    {"unreadable main, wrong-typed twin", Unreadable, WrongTyped, 3000.5,
-     {Unreadable, WrongTyped}, PartlyRead},
+    {"unreadable main, wrong-typed twin",
+     Unreadable,
+     WrongTyped,
+     3000.5,
+     {Unreadable, WrongTyped},
+     PartlyRead},
     {"nothing stored", Absent, Absent, Now, {}, Nothing},
     {"empty object main", "{}", Absent, Now, {}, Nothing},
     {"empty object main, good twin", "{}", GoodTwin, 2000.5, {}, Nothing},
@@ -227,6 +234,42 @@ INSTANTIATE_TEST_SUITE_P(BothStores, SaveRecovery,
                                           testing::ValuesIn(Pairs)),
                          pair_name);
 
+// ---- what a newer version stored
+
+class NewerVersion : public testing::TestWithParam<std::string> {
+  protected:
+    FakeClock clock{Now};
+    LogCapture logged;
+};
+
+// A restore and a press, as the shell makes them: members of state_params this version does
+// not know and an item's further elements go back out unchanged, after the known ones.
+TEST_P(NewerVersion, ItsMembersAndItemFieldsSurviveAPress) {
+    auto store = make_store(GetParam());
+    store->put(Copy::Main, R"({"start_time": 1000.5, "elapsed_time": 7.0, "state_params": )"
+                           R"({"stt": 0, "mood": {"a": [1, 2]}, "itm": [[1, 0.5, "blue", 3]], )"
+                           R"("zz": null}, "top": "kept"})");
+    Savedata savedata(store->storage());
+    ASSERT_EQ(savedata.start_time(), 1000.5);
+    Params params;
+    EXPECT_TRUE(params.load(savedata.state_params()));
+    savedata.set_state_params(params.dict());
+    savedata.save();
+    const auto stored = ordered_json::parse(*store->stored(Copy::Main));
+    const ordered_json& written = stored["state_params"];
+    EXPECT_EQ(written["itm"], ordered_json::parse(R"([[1, 0.5, "blue", 3]])"));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : written.items()) keys.push_back(key);
+    const std::vector<std::string> last(keys.end() - 3, keys.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"itm", "mood", "zz"}));
+    EXPECT_EQ(written["mood"], ordered_json::parse(R"({"a": [1, 2]})"));
+    EXPECT_TRUE(written["zz"].is_null());
+    EXPECT_EQ(stored["top"], "kept");
+    EXPECT_EQ(store->kept_names(), std::vector<std::string>{}) << "nothing was partly read";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothStores, NewerVersion, testing::Values("file", "browser"));
+
 // ---- kept copies do not pile up
 
 class KeptCopies : public testing::TestWithParam<std::string> {
@@ -268,7 +311,8 @@ TEST_P(KeptCopies, TheCopyJustKeptIsNeverTheOneRemoved) {
         auto store = make_store(GetParam());
         for (int i = 0; i < 5; ++i) {
             const auto seconds = static_cast<long long>(c.named_from) + i;
-            store->put_named("savedata_0.corrupt-" + std::to_string(seconds), "old " + std::to_string(i));
+            store->put_named("savedata_0.corrupt-" + std::to_string(seconds),
+                             "old " + std::to_string(i));
         }
         clock.set(c.now);
         store->put(Copy::Main, "damaged now");
@@ -379,7 +423,9 @@ const FaultScenario FaultScenarios[] = {
     {"NewGame", "the first save of a new game", Absent, Absent, Now},
 };
 
-void PrintTo(const FaultScenario& scenario, std::ostream* out) { *out << scenario.what; }
+void PrintTo(const FaultScenario& scenario, std::ostream* out) {
+    *out << scenario.what;
+}
 
 std::string scenario_name(const testing::TestParamInfo<FaultScenario>& info) {
     return info.param.name;
@@ -481,7 +527,8 @@ TEST_P(SaveCallFaults, TheNextStartFindsTheCat) {
             logged.clear();
         }
     }
-    std::cout << scenario.what << ": " << cases << " of " << cases << " fault cases gave the cat back\n";
+    std::cout << scenario.what << ": " << cases << " of " << cases
+              << " fault cases gave the cat back\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(FileStore, SaveCallFaults, testing::ValuesIn(FaultScenarios),

@@ -4,7 +4,8 @@
 # or kills the game there, during a normal save, the first save after a twin restore and the
 # first save of a new game. Then a start without faults must find the same cat (the start time
 # of the stored document), or, for a new game killed before its first save got through, start
-# clean: nothing kept aside, nothing reported.
+# clean: nothing kept aside, nothing reported. The restore itself, which moves the twin into the
+# main file's place at the start, is failed and killed at its renames and folder syncs too.
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
@@ -37,14 +38,15 @@ attached() { grep -q 'attached' "$work/strace.err" 2>/dev/null; }
 # The frame that saves after a press ends before the game takes a SIGTERM.
 saved_or_failed() { log_has "$1" '^Exception' || [ "$(grep -c '^save:' "$work/$1.log")" -gt "$2" ]; }
 
-# trace <kind> <action> [command...]: strace on the save's files, failing the first call of the
-# kind; attached to $pid without a command.
+# trace <kind> <action> [when] [command...]: strace on the save's files, failing the first call
+# of the kind (or the when-th); attached to $pid without a command.
 trace() {
-  local calls=${syscalls[$1]}
+  local calls=${syscalls[$1]} when=${3:-1}
   local args=(-f -o "$work/strace.log" -P "$main" -P "$main"_tmp -P "$folder"
-              -e trace="$calls" -e inject="$calls:$2:when=1")
+              -e trace="$calls" -e inject="$calls:$2:when=$when")
   rm -f "$work/strace.log" "$work/strace.err"
   shift 2
+  [ $# -eq 0 ] || shift
   if [ $# -eq 0 ]; then
     strace "${args[@]}" -p "$pid" 2>"$work/strace.err" &
     tracer=$!
@@ -52,8 +54,10 @@ trace() {
   else
     strace -qq "${args[@]}" "$@" >"$work/$name.log" 2>&1 &
     tracer=$!
-    wait_for 10 pgrep -P "$tracer" >/dev/null || fail "strace started no game"
-    pid=$(pgrep -P "$tracer")
+    # A game killed at one of its first calls may be gone before it is seen.
+    wait_for 10 bash -c "pgrep -P $tracer || grep -q '+++ killed' '$work/strace.log'" \
+      >/dev/null 2>&1 || fail "strace started no game"
+    pid=$(pgrep -P "$tracer" || true)
   fi
 }
 
@@ -71,7 +75,11 @@ press_and_end() {
 
 # Ends the game, if the fault left it running, and its tracer.
 settle() {
-  if alive "$pid"; then end_game "$pid" "$1" || true; fi
+  # A game under strace is strace's child, not this shell's: it is waited for by polling.
+  if alive "$pid"; then
+    kill -TERM "$pid"
+    wait_for 10 gone "$pid" || fail "$1: did not end on SIGTERM"
+  fi
   wait "$pid" 2>/dev/null || true
   if [ -n "$tracer" ] && alive "$tracer"; then kill "$tracer" 2>/dev/null || true; fi
   wait "$tracer" 2>/dev/null || true
@@ -142,21 +150,52 @@ for kind in "${kinds[@]}"; do
 done
 echo "== after a twin restore: $((passed - twin_passed)) of 18 fault cases gave the cat back"
 
+# At the start itself the damaged main file is moved aside (the first rename and folder sync)
+# and the twin then takes its place (the second); the game is ended right after, unpressed.
+echo "the twin restore at the start"
+restore_passed=$passed
+restore_cases=0
+for kind in rename fsync; do
+  for when in 1 2; do
+    for action in error=EIO signal=KILL; do
+      name=restore-$kind$when-${action#*=}
+      seed_twin
+      trace "$kind" "$action" "$when" "$PWD/$game"
+      wait_for 20 injected || fail "$name: no injected call at the start"
+      if [ "$action" = signal=KILL ]; then
+        wait_for 10 gone "$pid" || fail "$name: the game lives on after its kill"
+      else
+        wait_for 20 log_has "$name" '^ColorPalette color count:' || fail "$name: no start-up line"
+        game_window 20 >/dev/null || fail "$name: no window"
+      fi
+      settle "$name"
+      check "$name-check" "$cat_time.0"
+      settle "$name-check"
+      restore_cases=$((restore_cases + 1))
+    done
+  done
+done
+echo "== twin restore at the start: $((passed - restore_passed)) of $restore_cases fault cases" \
+     "gave the cat back"
+
 echo "the first save of a new game, made at the start"
 new_passed=$passed
 for kind in "${kinds[@]}"; do
   for action in "${actions[@]}"; do
     name=new-$kind-${action#*=}
     rm -rf "$folder" && mkdir -p "$folder"
-    trace "$kind" "$action" "$PWD/$game"
+    trace "$kind" "$action" 1 "$PWD/$game"
     wait_for 20 injected || fail "$name: no injected call in the first save"
     new_game=""
-    if wait_for 20 log_has "$name" '^ColorPalette color count:' &&
-       window=$(game_window 5); then
+    if [ "$action" = signal=KILL ]; then
+      wait_for 10 gone "$pid" || fail "$name: the game lives on after its kill"
+    else
+      wait_for 20 log_has "$name" '^ColorPalette color count:' || fail "$name: no start-up line"
+      window=$(game_window 20) || fail "$name: no window"
       # The game lives on: the next press saves the cat it plays.
-      sleep_until_saved=$(grep -c '^save:' "$work/$name.log" || true)
+      saves_before=$(grep -c '^save:' "$work/$name.log" || true)
       point_at "$window" 150 200 click 1
-      wait_for 10 bash -c "[ \$(grep -c '^save:' '$work/$name.log') -gt $sleep_until_saved ]" ||
+      wait_for 10 bash -c "[ \$(grep -c '^save:' '$work/$name.log') -gt $saves_before ]" ||
         fail "$name: the press after did not save"
       new_game=$(start_time)
     fi

@@ -34,6 +34,8 @@ play() {
   ${on_window:-true}
   stop_game "$pid" "$name"
   [ -z "$(own_errors "$work/$name.err")" ] || fail "$name: wrote to stderr"
+  # The installed copy starts from the pack installed beside its images, missing nothing.
+  ! grep "asset pack" "$work/$name.out" || fail "$name: did not start from its whole asset pack"
   echo "== $name: window opened from $folder, first start saved, clean end"
 }
 
@@ -64,6 +66,7 @@ expected_files() {
     for size in $icon_sizes; do echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"; done
     (cd images && ls *.png) | sed 's|^|share/purrholm/images/|'
     (cd fonts && ls *.bdf) | sed 's|^|share/purrholm/fonts/|'
+    echo "share/purrholm/assets.pack"
   } | sort
 }
 

@@ -38,7 +38,7 @@ awk -v call=$identity_call '/DLL Name:/ { dll = $3 } dll == "SHELL32.dll" && $NF
 
 # What a player gets beside the program, one path a line, folders with a trailing /.
 expected_files() {
-  printf '%s\n' purrholm.exe copyright.txt images/ fonts/
+  printf '%s\n' purrholm.exe copyright.txt assets.pack images/ fonts/
   find images -maxdepth 1 -name '*.png'
   find fonts -maxdepth 1 -name '*.bdf'
 }

@@ -6,16 +6,9 @@
 #include <memory>
 
 #include "game.h"
-#include "platform/framework/asset_pack.h"
 #include "platform/framework/framework.h"
-#include "platform/services/log.h"
 #include "platform/web/web_backend.h"
 #include "save_offer.h"
-
-namespace {
-// Made by asset_pack_main.cpp at build time and packed with the images and fonts.
-constexpr const char* AssetPackFile = "assets.pack";
-}  // namespace
 
 extern "C" {
 // Implemented in web_glue.js: a mark on the page's performance timeline.
@@ -32,9 +25,6 @@ int main() {
     purrholm_mark("purrholm-main");
     try {
         fw::set_backend(std::make_unique<fw::WebBackend>());
-        // Without the pack the game decodes its files as the desktop does, only slower.
-        std::string problem;
-        if (!fw::AssetPack::active().open(AssetPackFile, problem)) fw::log_line("asset pack: " + problem);
         return run_game();
     } catch (const std::exception& e) {  // fw::AssetError names the file
         std::cerr << "purrholm: " << e.what() << std::endl;

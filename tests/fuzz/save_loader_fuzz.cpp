@@ -2,7 +2,8 @@
 // what a start-up does: choose first start or restore, load the care parameters, run a short
 // catch-up and a live frame with a press, and save. Nothing may crash, hang or trip a
 // sanitizer, and what is saved must be one line of pure-ASCII JSON that reads back. A first
-// start must keep what was stored under a key of its own and write nothing of it again.
+// start must keep what was stored under a key of its own, unless it was an empty document, and
+// write nothing of it again.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +63,13 @@ bool run_start_up(Savedata& savedata) {
     return false;
 }
 
+// "{}", perhaps with spaces: nothing stored, so nothing to keep.
+bool empty_document(const std::string& text) {
+    if (text.find('\0') != std::string::npos) return false;
+    const auto document = nlohmann::ordered_json::parse(text, nullptr, false);
+    return document.is_object() && document.empty();
+}
+
 bool kept_aside(const std::map<std::string, std::string>& items, const std::string& text) {
     for (const auto& [key, value] : items) {
         if (key.find(".corrupt-") != std::string::npos && value == text) return true;
@@ -93,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(document.is_object());
     require(text_format::json_text(document) == written);
     if (first_start) {
-        require(stored.empty() || kept_aside(items, stored));
+        require(stored.empty() || empty_document(stored) || kept_aside(items, stored));
         require(document.size() == 3 && !document.contains("state_params"));
     }
 

@@ -142,7 +142,7 @@ class SdlBackendTest : public FrameworkTest {
         SDL_PushEvent(&event);
     }
 
-    // A gamepad plugged in while the game runs.
+    // A gamepad plugged in, whether or not the game has started looking for gamepads yet.
     SDL_Joystick* plug_in_gamepad() {
         pad_index_ =
             SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -180,6 +180,26 @@ TEST_F(SdlBackendTest, LeftStickBeyondHalfALeanIsTheDpad) {
         return true;
     });
     EXPECT_EQ(next, cases.size());
+    SDL_JoystickClose(pad);
+}
+
+// Gamepads are looked for only once the first frame is shown, so that the search costs the start
+// nothing; a pad plugged in before the start plays from the second frame.
+TEST_F(SdlBackendTest, APadPluggedInAtStartPlaysFromTheSecondFrame) {
+    SDL_Joystick* pad = plug_in_gamepad();
+    ASSERT_NE(pad, nullptr);
+    std::vector<bool> held;
+    bool searched_in_first_frame = true;
+    run([&](int n) {
+        held.push_back(backend_.held(Button::PadA));
+        if (n == 1) {
+            searched_in_first_frame = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+        }
+        return n < 3;
+    });
+    EXPECT_FALSE(searched_in_first_frame);
+    EXPECT_EQ(held, (std::vector<bool>{false, true, true}));
     SDL_JoystickClose(pad);
 }
 

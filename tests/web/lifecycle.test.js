@@ -366,6 +366,42 @@ describe('two copies of the game on one site', () => {
   });
 });
 
+describe('offline copies of older builds', () => {
+  // Builds before the scope was in the cache's name called their copy purrholm-<version>,
+  // whichever path of the site they were under.
+  test('a build deletes its own scope\'s older copies under either naming, and no other scope\'s', async () => {
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), 'purrholm-site-'));
+    fs.cpSync(DistDir, path.join(site, 'a'), { recursive: true });
+    const server = await startStaticServer(site);
+    const context = await harness.browser.newContext();
+    const older = [
+      { name: 'purrholm-00000000000000a1', page: '/a/index.html', own: true },
+      { name: 'purrholm:/a/:00000000000000a2', page: '/a/index.html', own: true },
+      { name: 'purrholm-00000000000000b1', page: '/b/index.html', own: false },
+      { name: 'purrholm-00000000000000a3', page: '/a/b/index.html', own: false },
+      { name: 'purrholm:/a/b/:00000000000000a4', page: '/a/b/index.html', own: false },
+    ];
+    try {
+      const seed = await context.newPage();
+      await seed.goto(`${server.url}a/manifest.webmanifest`);
+      await seed.evaluate((copies) => Promise.all(copies.map(async ({ name, page }) =>
+        (await caches.open(name)).put(new URL(page, location.href).href, new Response('an older build')))),
+      older);
+      await seed.close();
+
+      const a = await GamePage.openIn(context, `${server.url}a/`);
+      await a.waitForOfflineWorker();
+      const version = workerBuild(path.join(site, 'a')).version;
+      const left = [cacheName(version, '/a/'), ...older.filter((c) => !c.own).map((c) => c.name)];
+      assert.deepEqual((await cacheNames(a)).sort(), left.sort());
+    } finally {
+      await context.close();
+      await server.close();
+      fs.rmSync(site, { recursive: true, force: true });
+    }
+  });
+});
+
 // Page-side helpers, run before the game's scripts.
 
 // Remembers whether the "open in another tab" notice ever showed; can take the Web Locks API

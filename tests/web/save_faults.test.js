@@ -12,11 +12,17 @@ const PlanKey = 'save_faults_plan';
 const CatStart = Math.floor(Date.now() / 1000) - 60;
 const Cat = JSON.stringify({ start_time: CatStart + 0.5, elapsed_time: 50.0 });
 
-// Page-side, before the game's scripts: the plan's nth setItem of a save key throws as a full
-// storage does. The plan holds for this load only.
-function failNthSetItem(planKey) {
-  const nth = Number(localStorage.getItem(planKey) || 0);
-  localStorage.removeItem(planKey);
+// Page-side, before the game's scripts: the plan's stored copies are put in place, and its nth
+// setItem of a save key throws as a full storage does. The plan holds for this load only, and is
+// carried out here rather than from the page before, whose game may still save meanwhile.
+function failNthSetItem({ planKey, mainKey, tmpKey }) {
+  const plan = JSON.parse(localStorage.getItem(planKey) || 'null');
+  const nth = plan ? plan.nth : 0;
+  if (plan) {
+    localStorage.clear();
+    localStorage.setItem(mainKey, plan.main);
+    if (plan.twin !== null) localStorage.setItem(tmpKey, plan.twin);
+  }
   const setItem = Storage.prototype.setItem;
   let calls = 0;
   window.saveFaultHit = false;
@@ -39,16 +45,15 @@ describe('every save call failing in turn', () => {
   test('a reload after each failed setItem plays the same cat', async () => {
     let passed = 0;
     let cases = 0;
-    await harness.withGame({ beforeLoad: failNthSetItem, beforeLoadArg: PlanKey }, async (game) => {
+    const keys = { planKey: PlanKey, mainKey: MainKey, tmpKey: TmpKey };
+    await harness.withGame({ beforeLoad: failNthSetItem, beforeLoadArg: keys }, async (game) => {
       for (const scenario of Scenarios) {
         for (let nth = 1; nth <= scenario.calls; nth += 1) {
-          await game.page.evaluate(([s, plan, n]) => {
-            localStorage.clear();
-            localStorage.setItem(s.mainKey, s.main);
-            if (s.twin !== null) localStorage.setItem(s.tmpKey, s.twin);
-            localStorage.setItem(plan, String(n));
-          }, [{ ...scenario, mainKey: MainKey, tmpKey: TmpKey }, PlanKey, nth]);
+          const plan = JSON.stringify({ nth, main: scenario.main, twin: scenario.twin });
+          await game.page.evaluate(([key, text]) => localStorage.setItem(key, text), [PlanKey, plan]);
           await game.reload();
+          // The first frames after a load must see the mouse up before a press counts.
+          await game.waitForMoreFrames(2);
           await game.clickLogical(Caldron.x, Caldron.y);
           await pollUntil(`${scenario.what}: setItem ${nth} was made and failed`,
             () => game.page.evaluate(() => window.saveFaultHit));

@@ -1,85 +1,83 @@
-// Pictures, colour lists and fonts as the loaders made them from their files, kept so that a
-// start can take them instead of decoding PNG and parsing BDF again. The browser build ships a
-// pack made at build time (programs/asset_pack_main.cpp): decoding was most of its start.
+// What a start makes of the image and font files, made at build time (by
+// programs/asset_pack_main.cpp) so that a start need not decode PNG or parse BDF. Every build
+// ships it as assets.pack beside images/ and fonts/, and the framework reads it when it opens
+// the window. A picture is kept as its own colours, in the order they first appear, and runs
+// of them; a font as its glyphs. Neither depends on the palette: the palette scan takes a
+// picture's colours from the pack, and the load matches just those colours.
 //
-// Each entry is keyed by the file's path and a hash of the bytes it was made from, and a
-// picture also by a hash of the palette it was matched to. The loaders still read every file
-// and hash it, so a changed file or palette is simply not found and is decoded as before: the
-// pack can make a start faster, never different.
+// An entry is keyed by the hash and size of the bytes it was made from. The loaders still read
+// every file, so a changed file is simply not found and is decoded as before: the pack can
+// make a start faster, never different.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/bdf_reader.h"
 #include "platform/framework/framework.h"
+#include "platform/framework/png_reader.h"
 
 namespace fw {
 
-// A picture already matched to a palette, row by row.
-struct IndexedPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<Index> pixels;
+struct PackedPicture {
+    // Runs of one colour are pairs of bytes: the colour's place in `colors`, the length - 1.
+    // So a packed picture has at most 256 colours; one with more is not whole, and the pack
+    // leaves it out.
+    static constexpr std::size_t MaxColors = 256;
+    explicit PackedPicture(const RgbaPicture& picture);
+    PackedPicture() = default;
+
+    // The picture with each colour replaced by the index given for it, place by place.
+    std::vector<Index> expand(const std::vector<Index>& index_of_color) const;
+    bool whole() const;  // the runs cover the picture exactly and name only its colours
+
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> colors;  // 0xRRGGBBAA
+    std::string runs;
 };
 
 class AssetPack {
 public:
-    // The pack the loaders ask; empty (and so unused) until filled.
+    static constexpr const char* File = "assets.pack";
+
+    // The pack the loaders ask; empty (and so unused) until opened.
     static AssetPack& active();
 
-    static std::uint64_t hash(const std::string& bytes);
-    static std::uint64_t hash(const std::vector<Color>& palette);
-
-    // Reads a pack file: encode()'s bytes compressed as one zlib stream. On a missing or
-    // malformed file the pack stays empty, and `problem` says why.
+    // False, leaving the pack empty, when the file is there but not a whole pack; `problem`
+    // then says why. A missing file leaves it empty too: the files are decoded.
     bool open(const std::string& path, std::string& problem);
-    // False, leaving the pack empty, when the bytes are not a whole pack.
     bool decode(const std::string& bytes);
     std::string encode() const;
 
-    // From now on every file a loader reads goes into the pack (for making one).
-    void start_recording() { recording_ = true; }
-    // Whether loaders should hash their files and ask: the pack is filled or recording.
-    bool in_use() const { return recording_ || filled_; }
-    // Files the loaders asked for and did not find, since the pack was filled.
+    void add(const std::string& file_bytes, PackedPicture picture);
+    void add(const std::string& file_bytes, BdfFont font);
+
+    // What the pack holds for the file at `path` as it is now, or null; an empty pack reads
+    // nothing. The file is read once per start: several parts load one file, and under Wine
+    // every read costs. A miss logs one line. Entries stay until the pack is cleared (fw::run
+    // does, once everything is loaded). Throws AssetError when the file cannot be read.
+    const PackedPicture* picture(const std::string& path);
+    const BdfFont* font(const std::string& path);
+
+    // Files asked for and not found, since the pack was filled.
     int misses() const { return misses_; }
     void clear();
 
-    // What the pack holds for the file, if anything. Several parts may load one file, so
-    // entries stay until the pack is cleared (fw::run does, once everything is loaded).
-    bool find_picture(const std::string& path, std::uint64_t file_hash,
-                      std::uint64_t palette_hash, IndexedPicture& out);
-    bool find_colors(const std::string& path, std::uint64_t file_hash,
-                     std::vector<std::uint32_t>& out);
-    bool find_font(const std::string& path, std::uint64_t file_hash, BdfFont& out);
-
-    // Keep what a loader made, while recording; otherwise nothing.
-    void keep_picture(const std::string& path, std::uint64_t file_hash,
-                      std::uint64_t palette_hash, const IndexedPicture& picture);
-    void keep_colors(const std::string& path, std::uint64_t file_hash,
-                     const std::vector<std::uint32_t>& colors);
-    void keep_font(const std::string& path, std::uint64_t file_hash, const BdfFont& font);
-
 private:
-    using Key = std::tuple<std::string, std::uint64_t, std::uint64_t>;  // path, file, palette
-    // A picture stays in its packed form, runs of one index, until a loader asks for it.
-    struct PackedPicture {
-        int width = 0;
-        int height = 0;
-        std::string runs;
-    };
-
-    bool found(bool hit, const std::string& path);
+    using Key = std::pair<std::uint64_t, std::uint64_t>;  // hash and size of the file's bytes
+    static Key key(const std::string& file_bytes);
+    template <class Entry>
+    const Entry* find(const std::map<Key, Entry>& entries, std::map<std::string, const Entry*>& read,
+                      const std::string& path, const std::string& kind, std::size_t max_size);
 
     std::map<Key, PackedPicture> pictures_;
-    std::map<Key, std::vector<std::uint32_t>> colors_;
     std::map<Key, BdfFont> fonts_;
-    bool recording_ = false;
-    bool filled_ = false;
+    // The entry found for each file read so far, or null for a miss.
+    std::map<std::string, const PackedPicture*> pictures_read_;
+    std::map<std::string, const BdfFont*> fonts_read_;
     int misses_ = 0;
 };
 

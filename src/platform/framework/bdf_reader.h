@@ -1,6 +1,7 @@
 // Reads the BDF bitmap font format, line by line, into glyphs and font metrics.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,9 @@ class BdfReader {
     static constexpr int MaxGlyphWidth = 32;  // one row is one 32-bit word
     static constexpr int MaxGlyphHeight = 256;
     static constexpr int MaxOffset = 1024;
+    // A BDF font with a glyph for every character of Unicode's Basic Multilingual Plane takes
+    // about 10 MiB; a file much larger than that could only use up memory.
+    static constexpr std::size_t MaxFileSize = std::size_t{32} << 20;
 
     // `name` is the file the text came from, for the error message. Throws AssetError.
     static BdfFont read(const std::string& text, const std::string& name);

@@ -4,23 +4,9 @@
 
 namespace fw {
 
-namespace {
-// A BDF font with a glyph for every character of Unicode's Basic Multilingual Plane takes about
-// 10 MiB; a file much larger than that could only use up memory.
-constexpr std::size_t MaxFontFileSize = std::size_t{32} << 20;
-}  // namespace
-
 Font Font::load(const std::string& bdf_path) {
-    const std::string text = read_asset_file(bdf_path, "BDF font", MaxFontFileSize);
-    AssetPack& pack = AssetPack::active();
-    if (!pack.in_use()) return parse(text, bdf_path);
-    const std::uint64_t file = AssetPack::hash(text);
-    BdfFont bdf;
-    if (!pack.find_font(bdf_path, file, bdf)) {
-        bdf = BdfReader::read(text, bdf_path);
-        pack.keep_font(bdf_path, file, bdf);
-    }
-    return from_bdf(std::move(bdf));
+    if (const BdfFont* packed = AssetPack::active().font(bdf_path)) return from_bdf(BdfFont(*packed));
+    return parse(read_asset_file(bdf_path, "BDF font", BdfReader::MaxFileSize), bdf_path);
 }
 
 Font Font::parse(const std::string& bdf_text, const std::string& name) {

@@ -4,6 +4,7 @@
 #include "platform/framework/asset_pack.h"
 #include "platform/framework/framework_state.h"
 #include "platform/framework/png_reader.h"
+#include "platform/services/log.h"
 #include "platform/services/notice_board.h"
 
 namespace fw {
@@ -32,6 +33,9 @@ void init(const Config& cfg) {
     s.screen = Image(cfg.width, cfg.height);
     s.presented_pixels.clear();
     backend().open(cfg);
+    // Every build ships the pack beside images/ and fonts/; without it the files are decoded.
+    std::string problem;
+    if (!AssetPack::active().open(AssetPack::File, problem)) log_line("asset pack: " + problem);
 }
 
 namespace {

@@ -39,7 +39,10 @@ std::string stb_reason() {
 }  // namespace
 
 RgbaPicture read_png_rgba(const std::string& path) {
-    const std::string file = read_asset_file(path, "PNG", MaxPngFileSize);
+    return decode_png(path, read_asset_file(path, "PNG", MaxPngFileSize));
+}
+
+RgbaPicture decode_png(const std::string& path, const std::string& file) {
     const auto* bytes = reinterpret_cast<const stbi_uc*>(file.data());
     const int size = static_cast<int>(file.size());
     int width = 0, height = 0, channels = 0;
@@ -74,30 +77,8 @@ RgbaPicture take_png_rgba(const std::string& path) {
     return picture;
 }
 
-namespace {
-// Hashes of files scanned for the pack but not yet loaded.
-std::map<std::string, std::uint64_t>& scanned_hashes() {
-    static std::map<std::string, std::uint64_t> hashes;
-    return hashes;
-}
-
-std::uint64_t png_file_hash(const std::string& path) {
-    return AssetPack::hash(read_asset_file(path, "PNG", MaxPngFileSize));
-}
-}  // namespace
-
 void forget_scanned_pngs() {
     scanned_pictures().clear();
-    scanned_hashes().clear();
-}
-
-std::uint64_t take_png_file_hash(const std::string& path) {
-    auto& hashes = scanned_hashes();
-    const auto found = hashes.find(path);
-    if (found == hashes.end()) return png_file_hash(path);
-    const std::uint64_t hash = found->second;
-    hashes.erase(found);
-    return hash;
 }
 
 namespace {
@@ -118,24 +99,15 @@ std::vector<std::uint32_t> scan_distinct(const RgbaPicture& picture, std::size_t
     }
     return values;
 }
-
-std::vector<std::uint32_t> scanned_distinct(const std::string& path, std::size_t limit) {
-    return scan_distinct(scanned_pictures()[path] = read_png_rgba(path), limit);
-}
 }  // namespace
 
 std::optional<std::vector<std::uint32_t>> distinct_rgba(const std::string& path,
                                                         std::size_t limit) {
     std::vector<std::uint32_t> values;
-    AssetPack& pack = AssetPack::active();
-    if (!pack.in_use()) {
-        values = scanned_distinct(path, limit);
+    if (const PackedPicture* packed = AssetPack::active().picture(path)) {
+        values = packed->colors;
     } else {
-        const std::uint64_t file = scanned_hashes()[path] = png_file_hash(path);
-        if (!pack.find_colors(path, file, values)) {
-            values = scanned_distinct(path, SIZE_MAX - 1);  // a pack holds them all
-            pack.keep_colors(path, file, values);
-        }
+        values = scan_distinct(scanned_pictures()[path] = read_png_rgba(path), limit);
     }
     if (values.size() > limit) return std::nullopt;
     return values;

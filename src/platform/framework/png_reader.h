@@ -33,20 +33,18 @@ constexpr std::size_t MaxPngFileSize = std::size_t{64} << 20;
 // Throws AssetError naming the path when the file is missing, not a regular file, not a
 // readable PNG, or larger than MaxPngSide in either direction (checked before decoding).
 RgbaPicture read_png_rgba(const std::string& path);
+// The same for the file's bytes, already read; `path` names it in the error.
+RgbaPicture decode_png(const std::string& path, const std::string& file);
 
 // Like read_png_rgba, but hands over a picture that distinct_rgba already decoded, if any.
 // Start-up scans the palette images and then loads the same files, so each is decoded once.
 RgbaPicture take_png_rgba(const std::string& path);
 void forget_scanned_pngs();
 
-// The asset pack's hash of the file's bytes (AssetPack::hash). The palette scan reads each file
-// for it when a pack is in use; the load that follows takes the scan's hash rather than read
-// the file again.
-std::uint64_t take_png_file_hash(const std::string& path);
-
 // The distinct 0xRRGGBBAA values of the file in order of first appearance, or nothing when
-// there are more than `limit` of them. Throws AssetError like read_png_rgba. Keeps the decoded
-// picture for the next take_png_rgba of the same path.
+// there are more than `limit` of them: from the asset pack when it holds the file, else
+// decoded (and the picture kept for the next take_png_rgba of the same path). Throws
+// AssetError like read_png_rgba.
 std::optional<std::vector<std::uint32_t>> distinct_rgba(const std::string& path, std::size_t limit);
 
 }  // namespace fw

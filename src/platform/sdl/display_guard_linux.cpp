@@ -42,7 +42,7 @@ void DisplayGuard::start_video() {
         if (drivers.empty()) refuse("no display (DISPLAY is not set)");
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) == 0) return;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
     if (chosen) refuse(SDL_GetError());
     refuse("cannot reach the display \"" + (x11.empty() ? wayland : x11) + "\"");
 }

@@ -101,7 +101,6 @@ void SdlBackend::open(const Config& cfg) {
     SDL_SetWindowMaximumSize(window_, output_cap(), output_cap());
     // The frame's pixels carry no alpha: copy them as they are.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    open_first_controller();
 }
 
 void SdlBackend::loop(const std::function<void()>& frame) {
@@ -119,6 +118,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
         refresh_held();
         audio_.settle();
         frame();
+        if (!controllers_started_) start_controllers();
         // Sleep to an absolute deadline so the pace does not drift; after a long frame (the
         // catch-up) start afresh rather than rush to make up the missed frames.
         deadline += period;
@@ -290,6 +290,16 @@ void SdlBackend::take_dropped_file(char* file) {
 
 bool SdlBackend::is_open_controller(SDL_JoystickID id) const {
     return controller_ && id == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
+}
+
+// After the first frame, not in SDL_Init: looking for gamepads takes a fair part of a start
+// (under Wine about 40 ms), and no frame before the first could use one. The events are pumped
+// first, since Wine puts a presented picture on the screen only when the program next asks for
+// its messages. A pad plugged in already is opened here, so it plays from the second frame on.
+void SdlBackend::start_controllers() {
+    controllers_started_ = true;
+    SDL_PumpEvents();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) open_first_controller();
 }
 
 void SdlBackend::open_first_controller() {

@@ -75,6 +75,7 @@ class SdlBackend : public Backend {
     void toggle_fullscreen();
     void toggle_mute();
     void take_screenshot();
+    void start_controllers();
     void open_first_controller();
     void refresh_held();
     void pointer_in_window(int& x, int& y) const;
@@ -89,6 +90,7 @@ class SdlBackend : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_GameController* controller_ = nullptr;
+    bool controllers_started_ = false;
     SdlAudio audio_;
     std::atomic<bool> quit_{false};
     bool needs_present_ = true;

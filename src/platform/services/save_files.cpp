@@ -81,7 +81,8 @@ class FileHandle {
 };
 
 void rename_file(const std::string& from, const std::string& to) {
-    if (faulted("rename") || ::rename(from.c_str(), to.c_str()) != 0) fail("cannot rename " + from + " to", to);
+    if (faulted("rename") || ::rename(from.c_str(), to.c_str()) != 0)
+        fail("cannot rename " + from + " to", to);
 }
 
 // The temporary name is ours alone. A link, a FIFO or a stray file there goes, so that the write

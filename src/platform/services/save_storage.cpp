@@ -50,9 +50,9 @@ std::optional<std::pair<long long, long long>> kept_age(const std::string& suffi
     return std::make_pair(std::stoll(seconds), std::stoll(nth));
 }
 
-std::vector<std::string> oldest_kept(const std::vector<std::string>& names,
-                                     const std::string& name, int keep,
-                                     const std::string& just_kept, const std::string& mark) {
+std::vector<std::string> oldest_kept(const std::vector<std::string>& names, const std::string& name,
+                                     int keep, const std::string& just_kept,
+                                     const std::string& mark) {
     const std::string prefix = name + mark;
     std::vector<std::tuple<long long, long long, std::string>> kept;
     bool just_kept_there = false;
@@ -154,8 +154,8 @@ void FileSaveStorage::put_twin_in_place(const std::string& text) {
 
 // A copy that cannot be removed now goes at a later keeping-aside.
 void FileSaveStorage::remove_oldest_kept(const std::string& just_kept) {
-    for (const std::string& old : oldest_kept(save_files::folder_entries(folder_), file_name_,
-                                              KeptAsideLimit, just_kept)) {
+    for (const std::string& old :
+         oldest_kept(save_files::folder_entries(folder_), file_name_, KeptAsideLimit, just_kept)) {
         save_files::remove_file(folder_ + old);
     }
 }

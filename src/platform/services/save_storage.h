@@ -52,9 +52,8 @@ std::optional<std::pair<long long, long long>> kept_age(const std::string& suffi
 // clock set back, or copies named by a clock that ran ahead, would otherwise rank the copy just
 // made oldest and remove it while the player is told it was kept. The others rank by the time
 // in their names.
-std::vector<std::string> oldest_kept(const std::vector<std::string>& names,
-                                     const std::string& name, int keep,
-                                     const std::string& just_kept,
+std::vector<std::string> oldest_kept(const std::vector<std::string>& names, const std::string& name,
+                                     int keep, const std::string& just_kept,
                                      const std::string& mark = ".corrupt-");
 
 class SaveStorage {

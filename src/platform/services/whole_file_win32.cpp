@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <io.h>
 
 #include <cerrno>
@@ -8,8 +9,12 @@
 
 namespace fw::whole_file_calls {
 namespace {
-HANDLE handle_of(Handle file) { return reinterpret_cast<HANDLE>(file); }
-int last_errno() { return errno_from_windows(GetLastError()); }
+HANDLE handle_of(Handle file) {
+    return reinterpret_cast<HANDLE>(file);
+}
+int last_errno() {
+    return errno_from_windows(GetLastError());
+}
 }  // namespace
 
 std::optional<Handle> open_for_reading(const std::string& path, int& error) {
@@ -27,7 +32,8 @@ std::optional<unsigned long long> regular_size(Handle file, int& error) {
     error = 0;
     if (GetFileType(handle_of(file)) != FILE_TYPE_DISK) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(handle_of(file), &info)) return error = last_errno(), std::nullopt;
+    if (!GetFileInformationByHandle(handle_of(file), &info))
+        return error = last_errno(), std::nullopt;
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
     return (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }

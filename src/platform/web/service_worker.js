@@ -75,11 +75,27 @@ self.addEventListener('message', (event) => {
   if (event.data === 'activate') self.skipWaiting();
 });
 
+// Once this build is the one in charge, the scope's older copies go: those named as above,
+// and those of builds from before the scope was in the name, `purrholm-<version>` for every
+// copy on the site alike; of those, the scope's own are the ones that hold its page.
+const UnscopedCacheName = /^purrholm-[0-9a-f]{16}$/;
+
 self.addEventListener('activate', (event) => {
-  event.waitUntil(caches.keys().then((names) => Promise.all(names
-    .filter((name) => name.startsWith(CachePrefix) && name !== CacheName)
-    .map((name) => caches.delete(name)))));
+  event.waitUntil(deleteOlderCopies());
 });
+
+async function deleteOlderCopies() {
+  const names = await caches.keys();
+  const older = await Promise.all(names.map(async (name) => name !== CacheName &&
+    (name.startsWith(CachePrefix) || await isUnscopedCopyOfScope(name))));
+  await Promise.all(names.filter((name, i) => older[i]).map((name) => caches.delete(name)));
+}
+
+async function isUnscopedCopyOfScope(name) {
+  if (!UnscopedCacheName.test(name)) return false;
+  const cache = await caches.open(name);
+  return Boolean(await cache.match(new URL(PageFile, self.registration.scope).href));
+}
 
 self.addEventListener('fetch', (event) => {
   const name = buildFileName(event.request);

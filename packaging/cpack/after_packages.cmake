@@ -1,0 +1,43 @@
+# Run by cpack after each generator, before it copies the packages out: each package is put
+# in a fixed form (tools/normalize_package.py), and SHA256SUMS beside the packages lists every
+# one that this run has made so far; the first generator of the run starts the list afresh.
+foreach(package ${CPACK_PACKAGE_FILES})
+  if(NOT package MATCHES "\\.(zip|deb)$")
+    continue()
+  elseif(NOT CPACK_PURRHOLM_PYTHON)
+    message(WARNING "No Python 3: ${package} keeps the modes and order of this build")
+    continue()
+  endif()
+  execute_process(COMMAND ${CPACK_PURRHOLM_PYTHON}
+                          ${CPACK_PURRHOLM_SOURCE_DIR}/tools/normalize_package.py
+                          ${package} $ENV{SOURCE_DATE_EPOCH}
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cannot put ${package} in its fixed form")
+  endif()
+endforeach()
+
+set(sums_file ${CPACK_PACKAGE_DIRECTORY}/SHA256SUMS)
+set(names)
+list(GET CPACK_PURRHOLM_GENERATORS 0 first_generator)
+if(EXISTS ${sums_file} AND NOT CPACK_GENERATOR STREQUAL first_generator)
+  file(STRINGS ${sums_file} earlier)
+  foreach(line ${earlier})
+    string(REGEX REPLACE "^[0-9a-f]+  " "" name "${line}")
+    list(APPEND names ${name})
+    set(sum_of_${name} "${line}")
+  endforeach()
+endif()
+foreach(package ${CPACK_PACKAGE_FILES})
+  get_filename_component(name ${package} NAME)
+  file(SHA256 ${package} sum)
+  list(APPEND names ${name})
+  set(sum_of_${name} "${sum}  ${name}")
+endforeach()
+list(REMOVE_DUPLICATES names)
+list(SORT names)
+set(sums)
+foreach(name ${names})
+  string(APPEND sums "${sum_of_${name}}\n")
+endforeach()
+file(WRITE ${sums_file} "${sums}")
