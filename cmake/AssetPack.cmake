@@ -6,6 +6,9 @@
 # fetched; a desktop's is stored, since it is read from the disk at every start.
 file(GLOB PURRHOLM_PACKED_ASSETS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
      ${CMAKE_SOURCE_DIR}/images/*.png ${CMAKE_SOURCE_DIR}/fonts/*.bdf)
+# The notices' font for the characters of folder names is read only when a notice needs it:
+# packed, every start would read it.
+list(FILTER PURRHOLM_PACKED_ASSETS EXCLUDE REGEX "^fonts/unifont-")
 set(PURRHOLM_ASSET_PACK ${CMAKE_BINARY_DIR}/assets.pack)
 if(CMAKE_CROSSCOMPILING AND NOT EMSCRIPTEN)
   set(PURRHOLM_HOST_ASSET_PACK "" CACHE FILEPATH "purrholm_asset_pack built for this machine")

@@ -3,7 +3,8 @@
 #   scripts/setup.sh play   what building and running the game needs
 #   scripts/setup.sh test   that, and what the tests need (sanitizers, fuzzer, Xvfb, browser,
 #                           and the Windows cross-build, Wine and NSIS)
-#   scripts/setup.sh art    that, and what tools/gen_art.py needs to redraw the art
+#   scripts/setup.sh art    that, and what tools/gen_art.py needs to redraw the art and
+#                           tools/make_fonts.py to remake the fonts
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +12,7 @@ profile=${1:-play}
 packages=(cmake g++ make pkg-config libsdl2-dev nlohmann-json3-dev libstb-dev)
 if [ "$profile" = art ]; then
   packages+=(python3 python3-pil)
+  packages+=(pcf2bdf fonts-spleen xfonts-base unifont)
 fi
 if [ "$profile" = test ]; then
   # googletest: the sources the Windows cross-build makes GoogleTest from; ccache: the play

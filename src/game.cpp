@@ -73,6 +73,8 @@ App::WindowSetup::WindowSetup() {
     cfg.title = World::Title;
     cfg.fps = World::Fps;
     cfg.scale = DisplayScale;
+    cfg.notice_font = ItemPile::FontFile;
+    cfg.notice_fallback_font = NoticeFallbackFontFile;
     fw::init(cfg);
 }
 
@@ -125,6 +127,7 @@ void App::update() {
     cat_shadow.update(cat_body.shadow_location());
     const bool face_changed = cat_face.update(_cat_face_kind(params, state.curr_kind()), pressed);
     item_pile.update(state.curr_params.itm, cat_body.foot_location().y);
+    away_account.update(world, state, pressed, title.visible());
     if (_should_save(pressed)) _save();
     if (face_changed) sound.play();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "away_account.h"
 #include "cat_body.h"
 #include "cat_face.h"
 #include "clock.h"
@@ -43,6 +44,8 @@ public:
     static constexpr const wchar_t* AppID = L"tovrane.Purrholm.001";
     static constexpr int DisplayScale = 2;
     static constexpr double CatShadowScale = 0.7;
+    // The characters of a folder name in a notice that the item pile's font lacks.
+    static constexpr const char* NoticeFallbackFontFile = "fonts/unifont-signs.bdf";
 
     // How this run begins: at the program's start with the title card, or right after the
     // player handed the game a save, which the game goes on with at once.
@@ -102,4 +105,5 @@ public:
     MiniHelp mini_help;
     Title title{world};
     Sound sound;
+    AwayAccount away_account;
 };

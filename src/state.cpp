@@ -35,6 +35,8 @@ bool accepted_when_tired(FurnitureKind press) {
 
 void State::update(FurnitureKind action) {
     items_changed = state_changed = pump_up = has_day_change = ignored = interrupted = false;
+    tally = Tally{};
+    const double skill_at_start = curr_params.skl;
     double remaining = _span_to_replay();
     elapsed_time = world_.game_elapsed_time();
     // Between updates the items may have been loaded or changed from outside.
@@ -56,6 +58,7 @@ void State::update(FurnitureKind action) {
     has_day_change = has_day_change || day_change;
     _keep_step_start_whole();
     _update_single(remaining, action, day_change);
+    tally.skill_gained = curr_params.skl - skill_at_start;
 
     if (has_day_change) fw::log_line("Day changed.");
     _log_progress();
@@ -163,6 +166,7 @@ void State::_update_mixing(double dt) {
         chaoticity_sum_ += item.chaoticity();
         curr_params.skl = last.skl + item.quality();
         items_changed = true;
+        ++tally.items_made;
     }
     curr_params.stt = StateKind::Idle;
 }
@@ -195,10 +199,13 @@ void State::_update_cleaning(double dt) {
     curr_params.clt = last_.clt + dt;
     if (curr_params.clt >= SaleInterval && !items.empty()) {
         curr_params.clt = 0.0;
-        curr_params.mny += items.front().price();
+        const double price = items.front().price();
+        curr_params.mny += price;
         items.erase(items.begin());
         chaoticity_sum_ = Params::chaoticity_sum(items);
         items_changed = true;
+        ++tally.items_sold;
+        tally.money_earned += price;
     }
     if (items.empty()) curr_params.stt = StateKind::Idle;
 }

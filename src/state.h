@@ -35,6 +35,15 @@ class State {
     // The program was asked to end during the replay: the record stands somewhere along the
     // way, and must not be saved as if it had reached the present.
     bool interrupted = false;
+    // Counted as the latest update went, for the account of a catch-up after a start: the
+    // player sees what the time away made of the cat. Nothing here feeds back into the rules.
+    struct Tally {
+        int items_made = 0;
+        int items_sold = 0;
+        double money_earned = 0.0;
+        double skill_gained = 0.0;
+    };
+    Tally tally;
 
     explicit State(World& world) : world_(world) {}
     // A shorter bound than MaxCatchUp, to watch the bound apply.

@@ -34,7 +34,10 @@ std::vector<std::string> shipped_assets() {
     for (const char* folder : {"images", "fonts"}) {
         for (const auto& entry : fs::directory_iterator(fs::path(PURRHOLM_SOURCE_DIR) / folder)) {
             const std::string ext = entry.path().extension().string();
-            if (ext == ".png" || ext == ".bdf") paths.push_back(std::string(folder) + "/" + entry.path().filename().string());
+            const std::string path = std::string(folder) + "/" + entry.path().filename().string();
+            // Not read at a start: the notices read it when one needs it.
+            if (path == App::NoticeFallbackFontFile) continue;
+            if (ext == ".png" || ext == ".bdf") paths.push_back(path);
         }
     }
     std::sort(paths.begin(), paths.end());

@@ -27,7 +27,7 @@ class DeferredDrawTest : public FrameworkTest {
         auto backend = std::make_unique<fw::HeadlessBackend>(frames);
         fw::HeadlessBackend& ref = *backend;
         fw::set_backend(std::move(backend));
-        fw::init(fw::Config{8, 8, "test", 30, 1});
+        fw::init(fw::Config{8, 8, "test", 30, 1, "", ""});
         return ref;
     }
     static const fw::DrawList& draws() { return fw::state().draws; }

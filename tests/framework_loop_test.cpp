@@ -12,7 +12,7 @@ class LoopTest : public FrameworkTest {
         auto backend = std::make_unique<fw::HeadlessBackend>(frames);
         fw::HeadlessBackend& ref = *backend;
         fw::set_backend(std::move(backend));
-        fw::init(fw::Config{320, 240, "Fernwhistle", 30, 2});
+        fw::init(fw::Config{320, 240, "Fernwhistle", 30, 2, "fonts/VictoriaBold-8.bdf", "fonts/unifont-signs.bdf"});
         return ref;
     }
 };

@@ -1,11 +1,17 @@
 #!/usr/bin/python3
-"""Rebuilds the three BDF fonts in fonts/ from bitmap fonts that Debian packages.
+"""Rebuilds the BDF fonts in fonts/ from bitmap fonts that Debian packages.
 
-    tools/make_fonts.py            (needs pcf2bdf, fonts-spleen and xfonts-base)
+    tools/make_fonts.py            (needs pcf2bdf, fonts-spleen, xfonts-base and unifont)
 
 Each source PCF is converted with pcf2bdf, cut down to printable ASCII, optionally
 emboldened by smearing every row one pixel to the right, and written back as plain
 BDF 2.1 with a fixed property set, so the output is the same on every run.
+
+The notices' second font, for the characters of a folder name that the first one lacks,
+comes from GNU Unifont's own glyph list (unifont.hex): the letters of the European
+scripts, kana, the Hangul syllables of KS X 1001 and the Han characters of GB 2312 and
+JIS X 0208, the ones names are written with. The whole of Unifont would be ten times the
+size of everything else the game ships.
 """
 import os
 import subprocess
@@ -137,9 +143,65 @@ def build(recipe):
     print("fonts/" + out_name)
 
 
+UNIFONT_HEX = "/usr/share/unifont/unifont.hex"
+UNIFONT_OUT = "unifont-signs.bdf"
+UNIFONT_RANGES = [
+    (0xA0, 0x24F),    # Latin-1 Supplement, Latin Extended-A and -B
+    (0x370, 0x3FF),   # Greek
+    (0x400, 0x4FF),   # Cyrillic
+    (0x2000, 0x206F), # punctuation
+    (0x20A0, 0x20CF), # currency signs
+    (0x3000, 0x30FF), # CJK punctuation, hiragana, katakana
+    (0xFF00, 0xFFEF), # full-width forms
+]
+
+
+def in_double_byte_set(code, encodings):
+    for encoding in encodings:
+        try:
+            if len(chr(code).encode(encoding)) == 2:
+                return True
+        except UnicodeEncodeError:
+            pass
+    return False
+
+
+def unifont_codes():
+    codes = [c for lo, hi in UNIFONT_RANGES for c in range(lo, hi + 1)]
+    codes += [c for c in range(0xAC00, 0xD7A4) if in_double_byte_set(c, ["euc_kr"])]
+    codes += [c for c in range(0x4E00, 0xA000) if in_double_byte_set(c, ["gb2312", "euc_jp"])]
+    return sorted(set(codes))
+
+
+# A glyph of unifont.hex: 16 rows of 8 or 16 pixels, cropped to its inked rows.
+def unifont_glyph(code, digits):
+    width = len(digits) // 4
+    step = width // 4
+    rows = [int(digits[i:i + step], 16) for i in range(0, len(digits), step)]
+    inked = [i for i, r in enumerate(rows) if r]
+    top, bottom = (inked[0], inked[-1] + 1) if inked else (0, 0)
+    bbx = [width if inked else 0, bottom - top, 0, 14 - bottom]
+    return Glyph("u{:04X}".format(code), code, width, bbx, rows[top:bottom])
+
+
+def build_unifont():
+    with open(UNIFONT_HEX, encoding="ascii") as f:
+        table = dict(line.strip().split(":") for line in f if ":" in line)
+    glyphs = [unifont_glyph(c, table["{:04X}".format(c)]) for c in unifont_codes()
+              if "{:04X}".format(c) in table]
+    props = {"FONT_ASCENT": "14", "FONT_DESCENT": "2"}
+    recipe = (UNIFONT_OUT, None, False, "Unifont", "Medium",
+              "Copyright (C) 1998-2019 Roman Czyborra, Paul Hardy, Qianqian Fang, Jungshik Shin, "
+              "Andrew Miller, David Corbett, Johnnie Weaver, Luis Alejandro Gonzalez Miranda",
+              "GNU Unifont from Debian unifont (unifont.hex), the scripts names are written in.")
+    write_bdf(os.path.join(ROOT, "fonts", UNIFONT_OUT), glyphs, props, recipe)
+    print("fonts/" + UNIFONT_OUT)
+
+
 def main():
     for recipe in FONTS:
         build(recipe)
+    build_unifont()
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ int main() {
     std::signal(SIGINT, on_signal);
     try {
         fw::set_backend(std::make_unique<fw::SdlBackend>());
-        fw::init(fw::Config{320, 240, "idle_scene", 30, 2});
+        fw::init(fw::Config{320, 240, "idle_scene", 30, 2, "", ""});
         const TypicalFrame frame;
         fw::run([] {}, [&] { frame.draw(); });
         fw::reset();

@@ -16,7 +16,7 @@ fi
 
 make_work
 export HOME=$work/home XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy
-folder=$XDG_DATA_HOME/Tovrane/Purrholm
+folder=$XDG_DATA_HOME/$save_subfolder
 main=$folder/savedata_0
 mkdir -p "$HOME" "$folder"
 fail_logs="$work/*.log"

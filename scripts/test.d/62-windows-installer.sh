@@ -60,7 +60,7 @@ start_openbox "$work/openbox.log" || fail "openbox did not start"
 
 installed=$profile/AppData/Local/Programs/Fernwhistle
 shortcut='C:\users\'"$USER"'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs\Fernwhistle.lnk'
-save=$profile/AppData/Roaming/Tovrane/Purrholm/savedata_0
+save=$profile/AppData/Roaming/$save_subfolder/savedata_0
 has_text() { [ -f "$1" ] && grep -q "$2" "$1"; }
 
 # The installed files, one path a line with its size, folders with a trailing /.

@@ -13,6 +13,7 @@
 #include "../support/framework_fixture.h"
 #include "../support/log_capture.h"
 #include "platform/framework/png_reader.h"
+#include "platform/services/notice_board.h"
 #include "platform/sdl/window_command.h"
 #include "platform/sdl/window_icon.h"
 
@@ -112,7 +113,7 @@ class SdlBackendTest : public FrameworkTest {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         // The dummy window never has the focus, and SDL ignores gamepads without it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        backend_.open(fw::Config{320, 240, "Fernwhistle", 30, 2});
+        backend_.open(fw::Config{320, 240, "Fernwhistle", 30, 2, "", ""});
     }
     void TearDown() override {
         if (pad_index_ >= 0) SDL_JoystickDetachVirtual(pad_index_);
@@ -304,6 +305,50 @@ TEST_F(SdlBackendTest, F12SavesTheShownPictureAtFourTimesItsSize) {
     EXPECT_EQ(fw::rgba_to_rgb(picture.pixels[(4 * 10 + 3) * 1280 + 4 * 5 + 2]),
               frame[10 * 320 + 5]);
 #endif
+}
+
+// The sign names the folder as the desktop names it, and a folder name in any script comes
+// through whole, in the sign as in the reason a picture was not saved.
+TEST_F(SdlBackendTest, F12SignsNameTheFolderWithEveryCharacter) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the pictures folder is the shell's known folder on Windows";
+#else
+    const std::string home = scratch() + "/jo\u00e9\u65e5\u672c";
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::create_directories(std::filesystem::u8path(home + "/.config"));
+    std::ofstream(std::filesystem::u8path(home + "/.config/user-dirs.dirs"))
+        << "XDG_PICTURES_DIR=\"$HOME/Images de jo\u00e9\u65e5\u672c\"\n";
+    const std::string pictures = home + "/Images de jo\u00e9\u65e5\u672c";
+    std::vector<std::uint32_t> frame(320 * 240, 0x102030u);
+    std::vector<std::string> signs;
+    run([&](int n) {
+        if (n == 1) backend_.present(frame.data(), 320, 240);
+        if (n == 1 || n == 3) push_key(SDLK_F12);
+        if (n == 2 || n == 4) signs.push_back(fw::NoticeBoard::lines().back());
+        if (n == 2) {
+            std::filesystem::remove_all(std::filesystem::u8path(pictures));
+            std::ofstream(std::filesystem::u8path(pictures)) << "a file";
+        }
+        return n < 4;
+    });
+    ASSERT_EQ(signs.size(), 2u);
+    EXPECT_EQ(signs[0], "Picture saved in Images de jo\u00e9\u65e5\u672c/Purrholm");
+    EXPECT_EQ(signs[1].rfind("Picture not saved: ", 0), 0u) << signs[1];
+    EXPECT_NE(signs[1].find(pictures), std::string::npos) << signs[1];
+#endif
+}
+
+TEST_F(SdlBackendTest, MSaysSoWhenThereIsNoSoundDevice) {
+    SDL_setenv("SDL_AUDIODRIVER", "no such driver", 1);
+    LogCapture logged;
+    run([&](int n) {
+        if (n < 3) push_key(SDLK_m);
+        return n < 3;
+    });
+    EXPECT_EQ(logged.take(),
+              "No sound device: running silently\nNo sound device\nNo sound device\n");
+    EXPECT_EQ(fw::NoticeBoard::lines(), std::vector<std::string>{"No sound device"});
 }
 
 TEST_F(SdlBackendTest, NothingIsDrawnWhileMinimisedOrHiddenAndAllOnReturn) {

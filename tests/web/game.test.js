@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
 const {
-  pollUntil, packedFile, MainKey, TmpKey, DistDir,
+  pollUntil, packedFile, MainKey, TmpKey, DistDir, FramesUnderTitle,
 } = require('./harness');
 const {
   Caldron, StateKind, harnessForFile, blockLocalStorage, withOwnServer,
@@ -101,6 +101,28 @@ describe('save in localStorage', () => {
       const share = differingShare(beforePress, afterReload);
       assert.ok(share > 0.2, `the cat stands at the caldron (${(share * 100).toFixed(0)}% of its area changed)`);
       await game.screenshot('restored-at-caldron.png');
+    });
+  });
+
+  // The status line holds what the window's overlay holds; after a reload from a save of a
+  // moment ago it never tells of an absence, after one of 3 days it does once the title has gone.
+  test('a document saved 3 days ago tells of the absence once the title card has gone', async () => {
+    await harness.withGame({}, async (game) => {
+      const doc = await pressCaldron(game);
+      await game.reload();
+      await game.waitForFrames(FramesUnderTitle + 30);
+      assert.doesNotMatch(await game.page.textContent('#status'), /Away/, 'a short absence says nothing');
+      doc.start_time -= 3 * 86400 + 4 * 3600;
+      await game.setItem(MainKey, JSON.stringify(doc));
+      await game.reload();
+      assert.doesNotMatch(await game.page.textContent('#status'), /Away/, 'not under the title card');
+      const account = await pollUntil('the account in the status line', async () => {
+        const text = await game.page.textContent('#status');
+        return /^Away 3 days 4 hours\n/.test(text) && text;
+      });
+      assert.ok((await game.frames()) > FramesUnderTitle, 'after the title card');
+      assert.match(account, /\n6\d days passed, \d+ items? made/);
+      await game.screenshot('away-account.png');
     });
   });
 

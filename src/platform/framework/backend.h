@@ -22,6 +22,10 @@ struct Config {
     std::string title;
     int fps = 30;
     int scale = 2;
+    // The notices over the picture: the font for every character it has, and the one for the
+    // rest (a folder name in any script). Without a font the notices are not drawn.
+    std::string notice_font;
+    std::string notice_fallback_font;
 };
 
 // Every input whose held state the game may ask for.

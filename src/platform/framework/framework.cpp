@@ -26,6 +26,7 @@ Backend& backend() {
 void init(const Config& cfg) {
     FrameworkState& s = state();
     s.config = cfg;
+    s.overlay = Overlay(cfg.notice_font, cfg.notice_fallback_font);
     s.draws.forget();
     // A game built again in the same process (on a save the player handed it) builds its
     // palette again from the default colours, as at the first start.

@@ -20,6 +20,32 @@ void draw_glyph(Image& screen, int left, int top, const Font::Glyph& g, Index co
 }
 }  // namespace
 
+void glyph(Image& screen, int pen, int baseline, const Font::Glyph& g, Index color) {
+    draw_glyph(screen, pen + g.x_offset, baseline - (g.y_offset + g.height), g, color);
+}
+
+std::uint32_t next_character(const std::string& s, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const std::size_t length = lead < 0x80                  ? 1
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                             : 0;
+    std::uint32_t code = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+    bool whole = length > 0 && i + length <= s.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+        const auto next = static_cast<unsigned char>(s[i + k]);
+        whole = (next & 0xC0) == 0x80;
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    if (!whole) {
+        ++i;
+        return lead;
+    }
+    i += length;
+    return code;
+}
+
 void text(Image& screen, double x, double y, const std::string& s, Index color, const Font& font) {
     const int left = snap(x);
     int pen = left;

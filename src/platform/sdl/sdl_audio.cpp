@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/services/log.h"
+#include "platform/sdl/quiet_errors.h"
 
 namespace fw {
 
@@ -29,10 +30,12 @@ bool SdlAudio::open() {
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = DeviceBufferSamples;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    asked_ = true;
+    without_standard_error([&] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
         if (!device_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    });
     if (!device_) {
         failed_ = true;
         log_line("No sound device: running silently");
@@ -84,6 +87,11 @@ void SdlAudio::stop() {
     SDL_ClearQueuedAudio(device_);
     playing_ = false;
     quiet_since_ = SDL_GetTicks64();
+}
+
+bool SdlAudio::has_device() {
+    if (!asked_ && open() && !playing_ && waiting_.empty()) close();
+    return !failed_;
 }
 
 bool SdlAudio::toggle_mute() {

@@ -35,6 +35,8 @@ class SdlAudio {
     // whether sound is now off.
     bool toggle_mute();
     bool muted() const { return muted_; }
+    // Whether the machine has a sound device at all: asks it once, when no sound has yet.
+    bool has_device();
     bool device_open() const { return device_ != 0; }
     // Closes the device, if open; called before SDL itself is shut down.
     void close();
@@ -47,6 +49,7 @@ class SdlAudio {
     Uint64 keep_open_milliseconds_;
     SDL_AudioDeviceID device_ = 0;
     bool failed_ = false;  // no device to be had: the game runs silently
+    bool asked_ = false;
     bool playing_ = false;
     Uint64 quiet_since_ = 0;
     std::vector<std::int16_t> waiting_;  // a sound played while the device was closed

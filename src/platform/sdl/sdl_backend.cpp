@@ -43,6 +43,13 @@ constexpr PadRole PadRoles[] = {{SDL_CONTROLLER_BUTTON_A, Button::PadA},
                                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Button::PadLeft},
                                 {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Button::PadRight}};
 
+// The folder as the player knows it: "Pictures/Purrholm", in the words of the desktop's own
+// name for the pictures folder.
+std::string folder_words(const std::string& pictures) {
+    const std::string name = pictures.substr(pictures.find_last_of("/\\") + 1);
+    return name + Screenshot::PathSeparator + SdlBackend::PicturesSubfolder;
+}
+
 int index_of(Button button) {
     return static_cast<int>(button);
 }
@@ -251,7 +258,8 @@ void SdlBackend::toggle_fullscreen() {
 
 // Someone who started the game from a launcher has no terminal: the window says it too.
 void SdlBackend::toggle_mute() {
-    const char* sign = audio_.toggle_mute() ? "Sound off" : "Sound on";
+    const bool muted = audio_.toggle_mute();
+    const char* sign = !audio_.has_device() ? "No sound device" : muted ? "Sound off" : "Sound on";
     log_line(sign);
     NoticeBoard::post_sign(sign);
 }
@@ -273,7 +281,7 @@ void SdlBackend::take_screenshot() {
                                            : folder + Screenshot::PathSeparator + PicturesSubfolder,
                              config_.title, std::time(nullptr));
         log_line("Screenshot saved: " + path);
-        NoticeBoard::post_sign("Picture saved");
+        NoticeBoard::post_sign("Picture saved in " + folder_words(folder));
     } catch (const std::exception& e) {
         log_line(std::string("Screenshot not saved: ") + e.what());
         NoticeBoard::post_sign(std::string("Picture not saved: ") + e.what());

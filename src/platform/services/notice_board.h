@@ -23,6 +23,11 @@ class NoticeBoard {
     // Shown for the given time, beside the sign (the start's word about the stored cat).
     static void post_start_notice(const std::string& text, double seconds = StartNoticeSeconds);
 
+    // Shown for the given time, above the sign, until dropped: a few lines that tell what
+    // happened while the game was closed.
+    static void post_account(const std::vector<std::string>& lines, double seconds);
+    static void drop_account();
+
     // Lets the time of one frame pass for the timed lines.
     static void advance(double seconds);
     // The lines to show now, most lasting first; empty when there is nothing to say.
