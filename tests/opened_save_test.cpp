@@ -24,7 +24,7 @@ constexpr const char* Unreadable = "That file could not be read: nothing changed
 
 class OpenedSaveTest : public testing::Test {
   protected:
-    std::string folder() const { return game.dir.path() + "/Tovrane/Purrholm/"; }
+    std::string folder() const { return game.save_folder() + "/"; }
     std::string offered_path() const { return game.dir.file("Fernwhistle save.json"); }
     void offer(const std::string& text) const {
         std::ofstream(offered_path(), std::ios::binary) << text;
@@ -150,9 +150,9 @@ TEST_F(OpenedSaveTest, TheNewestFiveKeptCopiesStayAndTheOneJustMadeIsAmongThem) 
     game.start();
     const long long ahead = static_cast<long long>(game.clock.now) + 86400;
     for (long long t : {ahead + 1, ahead + 2, ahead + 3, ahead + 4, ahead + 5}) {
-        game.dir.write("Tovrane/Purrholm/savedata_0.before-open-" + std::to_string(t), "{}");
+        std::ofstream(folder() + "savedata_0.before-open-" + std::to_string(t)) << "{}";
     }
-    game.dir.write("Tovrane/Purrholm/savedata_0.corrupt-1", "kept for another reason");
+    std::ofstream(folder() + "savedata_0.corrupt-1") << "kept for another reason";
     offer(cat_with_money(1.0, 600));
     ASSERT_TRUE(open_save_file(offered_path()));
     const std::string just_made =
@@ -205,7 +205,8 @@ TEST(OpenedSaveRunTest, RunGameStartsOnceMoreAfterAFileWasTaken) {
     game_test::reset_game_statics();
     auto backend = std::make_unique<WindowCountingBackend>(opened, dir.path());
     const std::string offered = dir.file("offered.json");
-    const std::string stored = dir.path() + "/Tovrane/Purrholm/savedata_0";
+    const std::string stored = dir.path() + "/" + Savedata::Vendor + "/" + Savedata::Application +
+                               "/savedata_0";
     std::ofstream(offered) << R"({"start_time": 1711999000.5, "elapsed_time": 10.0})";
     backend->before_frame = [&](int n) {
         if (n == 1 && opened == 1 && open_save_file(offered)) fw::quit();

@@ -428,7 +428,7 @@ TEST_F(SdlBackendTest, ADroppedFileTheHandlerTakesEndsTheLoopAndTheWindowStays) 
     EXPECT_EQ(offered, (std::vector<std::string>{"/saves/refused.json", "/saves/taken.json"}));
     const int windows = open_windows();
     EXPECT_GE(windows, 1);
-    backend_.open(fw::Config{320, 240, "Fernwhistle", 30, 2});
+    backend_.open(fw::Config{320, 240, "Fernwhistle", 30, 2, "", ""});
     EXPECT_EQ(open_windows(), windows);
     frames = 0;
     run([&](int n) {
