@@ -118,7 +118,7 @@ describe('save in localStorage', () => {
       assert.doesNotMatch(await game.page.textContent('#status'), /Away/, 'not under the title card');
       const account = await pollUntil('the account in the status line', async () => {
         const text = await game.page.textContent('#status');
-        return /^Away 3 days 4 hours\n/.test(text) && text;
+        return /^Away 3 days 4 hours\.\n/.test(text) && text;
       });
       assert.ok((await game.frames()) > FramesUnderTitle, 'after the title card');
       assert.match(account, /\n6\d days passed, \d+ items? made/);
