@@ -24,7 +24,8 @@ if(WIN32)
 endif()
 
 # The care rules, the world clock, the save document and the text forms they print and store.
-set(PURRHOLM_CARE_SOURCES world.cpp params.cpp item.cpp state.cpp savedata.cpp text_format.cpp)
+set(PURRHOLM_CARE_SOURCES world.cpp params.cpp item.cpp state.cpp savedata.cpp save_offer.cpp
+    text_format.cpp)
 list(TRANSFORM PURRHOLM_CARE_SOURCES PREPEND ${PURRHOLM_REPO}/src/)
 add_library(purrholm_care STATIC ${PURRHOLM_CARE_SOURCES})
 target_link_libraries(purrholm_care PUBLIC purrholm_services)

@@ -195,6 +195,31 @@ seed_save() {
   } >"$file"
 }
 
+# Whether $window, shown at scale 2, has a sign of the frame loop over its picture: a drawn
+# scene (not a black or half-mapped window) with the sign box's border, one colour along
+# logical row 235 from x 4 to 315, where the scene has no such line. The window's picture is
+# left in $work/window.png.
+window_shows_sign() {
+  import -window "$window" "$work/window.png" 2>/dev/null &&
+    convert "$work/window.png" -sample 50% "$work/window-320.png" &&
+    [ "$(identify -format '%wx%h' "$work/window-320.png")" = 320x240 ] &&
+    [ "$(identify -format '%k' "$work/window-320.png")" -gt 16 ] &&
+    convert "$work/window-320.png" -crop 312x1+4+235 +repage -unique-colors txt:- |
+    tail -n +2 | wc -l | grep -qx 1
+}
+
+# drop_file <window> <file>: drops the file onto the window as a file manager does, through the
+# X drag-and-drop protocol (xdotool cannot), with a helper of ours built once into build/.
+# Fails unless the window took the drop; what it did with the file is the caller's to check.
+drop_file() {
+  local helper=build/xdnd_drop
+  if [ ! -x "$helper" ] || [ tests/drop/xdnd_drop.c -nt "$helper" ]; then
+    mkdir -p build
+    cc -O1 -Wall -o "$helper" tests/drop/xdnd_drop.c -lX11 || fail "the drop helper did not build"
+  fi
+  "$helper" "$1" "$2" || fail "the window did not take the drop of $2"
+}
+
 # The lines of a standard error file that are the program's own: sound libraries may complain
 # there about a missing sound card.
 own_errors() { grep -v '^ALSA lib' "$1" || true; }

@@ -24,6 +24,8 @@ if [ "$profile" = test ]; then
              dpkg-dev fakeroot file lintian appstream desktop-file-utils libglib2.0-bin pngcheck
              faketime libnss-wrapper strace diffoscope-minimal
              mingw-w64 wine wine64 nsis unzip)
+  # The drop stages' drag-and-drop helper (tests/drop) is built against Xlib.
+  packages+=(gcc libx11-dev)
   # Node.js may come from elsewhere with npm bundled; only ask Debian for what is absent.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)

@@ -1,14 +1,60 @@
 #include "game.h"
 
+#include <utility>
+
+#include "platform/services/log.h"
+#include "platform/services/notice_board.h"
 #include "platform/services/shell_identity.h"
+#include "platform/services/stop_request.h"
+#include "save_offer.h"
 #include "sprite.h"
+
+namespace {
+// Set when a save the player handed the game has been stored: the run that ends now is
+// followed by one on that save.
+bool opened_save_stored = false;
+}  // namespace
 
 int run_game() {
     register_sprites();
     // Lets the taskbar group and pin the game as itself rather than as its host process.
     fw::set_shell_identity(App::AppID);
-    App app;
+    App::Opening opening = App::Opening::TitleCard;
+    opened_save_stored = false;
+    do {
+        App app(opening);
+        opening = App::Opening::OpenedSave;
+    } while (std::exchange(opened_save_stored, false) && !fw::stop_requested());
     return 0;
+}
+
+// The game goes on with the new cat as after a start: the next run restores it from the
+// stored document and catches up on its time, so no rule has to know it changed mid-game.
+bool open_save_file(const std::string& path) {
+    std::string refusal;
+    const std::optional<SaveOffer> offer = SaveOffer::from_file(path, refusal);
+    if (!offer) {
+        fw::log_line("Dropped file refused: " + path);
+        fw::NoticeBoard::post_sign(refusal);
+        return false;
+    }
+    try {
+        const std::string kept = offer->replace_stored(App::save_folder());
+        fw::log_line("Playing on dropped save " + path +
+                     (kept.empty() ? std::string() : "; kept the one before as " + kept));
+        fw::NoticeBoard::post_start_notice(
+            "Playing on the dropped save" +
+            (kept.empty() ? std::string() : "; the cat before it was kept as " + kept) + ".");
+    } catch (const std::exception& e) {
+        fw::log_line(std::string("Exception ") + e.what());
+        const auto* storage = dynamic_cast<const fw::StorageError*>(&e);
+        fw::NoticeBoard::post_sign("The dropped save was not stored: " +
+                                   (storage ? storage->reason() : std::string(e.what())) +
+                                   "; nothing changed.");
+        return false;
+    }
+    opened_save_stored = true;
+    return true;
 }
 
 void register_sprites() {
@@ -32,11 +78,12 @@ App::WindowSetup::WindowSetup() {
     fw::init(cfg);
 }
 
-App::App() : App(NoLoop{}) {
+App::App(Opening opening) : App(NoLoop{}, opening) {
     fw::run([this] { update(); }, [this] { show(); });
 }
 
-App::App(NoLoop) : color_palette(Sprite::image_files()) {
+App::App(NoLoop, Opening opening) : color_palette(Sprite::image_files()) {
+    if (opening == Opening::OpenedSave) title.dismiss();
     _reload_world();
 }
 

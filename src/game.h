@@ -30,6 +30,12 @@
 // then runs the game until its window closes. Returns the process exit status.
 int run_game();
 
+// A save file the player hands the running game (dropped onto its window). When the game
+// would restore it, the stored save is kept aside, the file's document stored, and true
+// returned: the frame loop is to end after this frame's events, and run_game starts the game
+// again on it. Otherwise one sign says why, nothing changes, and the answer is false.
+bool open_save_file(const std::string& path);
+
 // The classes whose images feed the palette, in the order their colours are scanned.
 void register_sprites();
 
@@ -41,11 +47,15 @@ public:
     // The characters of a folder name in a notice that the item pile's font lacks.
     static constexpr const char* NoticeFallbackFontFile = "fonts/unifont-signs.bdf";
 
+    // How this run begins: at the program's start with the title card, or right after the
+    // player handed the game a save, which the game goes on with at once.
+    enum class Opening { TitleCard, OpenedSave };
+
     // Builds everything, restores or starts, then runs the frame loop until it ends.
-    App();
+    explicit App(Opening opening = Opening::TitleCard);
     // Builds everything and restores or starts, but leaves the frames to the caller.
     struct NoLoop {};
-    explicit App(NoLoop);
+    explicit App(NoLoop, Opening opening = Opening::TitleCard);
 
     void update();
     void show() const;

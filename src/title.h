@@ -18,11 +18,14 @@ public:
 
     explicit Title(World& world);
 
-    bool visible() const { return world.tic <= ShowTics; }
+    bool visible() const { return !dismissed && world.tic <= ShowTics; }
+    // A game that goes on with a save the player has just handed it shows no title card.
+    void dismiss() { dismissed = true; }
     void show() const;
 
     fw::Image image;
     World& world;
     fw::Font font;
     std::string ver_str;
+    bool dismissed = false;
 };

@@ -122,6 +122,29 @@ wait_for 10 map_state_is IsViewable || fail "the running copy's window stayed mi
   fail "the second copy left a window"
 grep -q '^\(load\|save\):' "$work/second.log" && fail "the second copy touched the save"
 
+echo "save files dropped onto the window (WM_DROPFILES through Wine's drag-and-drop)"
+kept_copies() { find "$(dirname "$save")" -maxdepth 1 -name 'savedata_0.before-open-*'; }
+mkdir -p "$work/joé日本"
+offered="$work/joé日本/Fernwhistle save.json"
+printf '{"start_time": %d.25, "elapsed_time": 100.5, "saved_time": %d.75, "state_params": {"stt": 2, "stm": 0.5, "mny": 777.0}}' \
+  $(($(date +%s) - 200)) $(($(date +%s) - 99)) >"$offered"
+cp "$save" "$work/before-drop"
+drop_file "$window" "$offered"
+wait_for 20 grep -q '^Playing on dropped save Z:.*joé日本' "$work/run1.log" || fail "the drop was not taken"
+wait_for 10 window_shows_sign || fail "no sign in the window after the drop"
+cp "$work/window.png" build-windows/window-save-dropped.png
+cmp -s "$save" "$offered" || fail "the stored save is not the dropped file"
+[ "$(kept_copies | wc -l)" -eq 1 ] && cmp -s "$(kept_copies)" "$work/before-drop" ||
+  fail "the save before the drop was not kept"
+head -c 50 "$offered" >"$work/damaged.json"
+{ head -c 50 "$offered"; head -c $((17 * 1024 * 1024)) /dev/zero | tr '\0' 7; echo '}'; } >"$work/huge.json"
+for refused in damaged huge; do
+  drop_file "$window" "$work/$refused.json"
+  wait_for 20 grep -q "^Dropped file refused: .*$refused.json" "$work/run1.log" || fail "the $refused file was not refused"
+  cmp -s "$save" "$offered" && [ "$(kept_copies | wc -l)" -eq 1 ] || fail "the $refused file changed the save"
+done
+echo "== windows drop: a file from joé日本 stored as it is and the save before kept; a damaged and a huge one refused"
+
 echo "a second copy on a read-only save folder shows the first one's window too"
 folder=$(dirname "$save")
 chmod 500 "$folder"

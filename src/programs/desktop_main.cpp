@@ -34,6 +34,7 @@ int main() {
             fw::reset();
             return *status;
         }
+        sdl.on_file_dropped(open_save_file);
         const int status = run_game();
         fw::reset();
         return status;

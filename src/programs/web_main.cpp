@@ -7,9 +7,8 @@
 
 #include "game.h"
 #include "platform/framework/framework.h"
-#include "platform/web/offered_save.h"
 #include "platform/web/web_backend.h"
-#include "savedata.h"
+#include "save_offer.h"
 
 extern "C" {
 // Implemented in web_glue.js: a mark on the page's performance timeline.
@@ -18,8 +17,7 @@ void purrholm_mark(const char* name);
 // Called by the page before it stores a save file the player opened: 1 when the game would
 // restore the document, 0 when it would start a new game over it.
 EMSCRIPTEN_KEEPALIVE int purrholm_restorable_save(const char* text) {
-    Savedata offered(std::make_unique<fw::OfferedSave>(text));
-    return offered.start_time() ? 1 : 0;
+    return SaveOffer::restorable(text) ? 1 : 0;
 }
 }
 

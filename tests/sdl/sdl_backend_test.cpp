@@ -390,3 +390,52 @@ TEST_F(SdlBackendTest, F11AndAltEnterToggleDesktopFullscreen) {
 }
 
 }  // namespace
+
+namespace {
+
+void push_drop(const char* path) {
+    SDL_Event event{};
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(path);
+    SDL_PushEvent(&event);
+}
+
+int open_windows() {
+    int count = 0;
+    for (Uint32 id = 1; id < 256; ++id) count += SDL_GetWindowFromID(id) != nullptr;
+    return count;
+}
+
+// A refused file leaves the game running; a taken one ends this loop before another frame,
+// the first of several dropped together; the next loop runs in the same window.
+TEST_F(SdlBackendTest, ADroppedFileTheHandlerTakesEndsTheLoopAndTheWindowStays) {
+    std::vector<std::string> offered;
+    backend_.on_file_dropped([&](const std::string& path) {
+        offered.push_back(path);
+        return path != "/saves/refused.json";
+    });
+    int frames = 0;
+    backend_.loop([&] {
+        ++frames;
+        if (frames == 1) push_drop("/saves/refused.json");
+        if (frames == 2) {
+            push_drop("/saves/taken.json");
+            push_drop("/saves/after.json");
+        }
+        if (frames == 10) backend_.request_quit();
+    });
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(offered, (std::vector<std::string>{"/saves/refused.json", "/saves/taken.json"}));
+    const int windows = open_windows();
+    EXPECT_GE(windows, 1);
+    backend_.open(fw::Config{320, 240, "Fernwhistle", 30, 2, "", ""});
+    EXPECT_EQ(open_windows(), windows);
+    frames = 0;
+    run([&](int n) {
+        frames = n;
+        return n < 3;
+    });
+    EXPECT_EQ(frames, 3);
+}
+
+}  // namespace

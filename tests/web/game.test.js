@@ -118,7 +118,7 @@ describe('save in localStorage', () => {
       assert.doesNotMatch(await game.page.textContent('#status'), /Away/, 'not under the title card');
       const account = await pollUntil('the account in the status line', async () => {
         const text = await game.page.textContent('#status');
-        return /^Away 3 days 4 hours\n/.test(text) && text;
+        return /^Away 3 days 4 hours\.\n/.test(text) && text;
       });
       assert.ok((await game.frames()) > FramesUnderTitle, 'after the title card');
       assert.match(account, /\n6\d days passed, \d+ items? made/);
@@ -221,7 +221,7 @@ describe('a stored cat that cannot be read', () => {
       const doc = await game.waitForDocument('the new document', (d) => typeof d.start_time === 'number');
       assert.ok(doc.start_time > started - 5);
       await pollUntil('the word on the page', async () =>
-        /the old copy could not be kept: the browser's storage for this page is full/
+        /the old copy could not be kept: the browser’s storage for this page is full\./
           .test(await game.page.textContent('#status')));
     });
   });

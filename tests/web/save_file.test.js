@@ -61,6 +61,10 @@ describe('the save as a file', () => {
       await whileRestarting(second, () => offerFile(second, file.text));
       const restored = await second.document();
       assert.equal(restored.start_time, JSON.parse(file.text).start_time, 'the same game');
+      assert.equal(await second.page.textContent('#file-note'),
+        'Playing on “Fernwhistle save.json”. The save before it is kept in this browser.');
+      assert.ok(await second.page.locator('#file-note').isVisible(), 'the word about it shows');
+      await second.screenshot('save-opened.png');
       assert.equal(restored.state_params.stt, StateKind.Synthesizing, 'the cat goes on at the caldron');
 
       const items = await storedItems(second);
@@ -74,7 +78,6 @@ describe('the save as a file', () => {
       assert.equal(b.start_time, a.start_time);
       assert.deepEqual(b.state_params.itm, a.state_params.itm);
       assert.deepEqual(second.pageErrors, []);
-      await second.screenshot('save-opened.png');
     } finally {
       await first.close();
       await second.close();
@@ -112,6 +115,74 @@ describe('the save as a file', () => {
       // A good file after all that is taken.
       await whileRestarting(game, () => offerFile(game, JSON.stringify(good)));
       await game.waitForDocument('the good file restored', (d) => d.start_time === good.start_time);
+    });
+  });
+  // A save in the desktop's own text form (one line, reals in their shortest form with a point,
+  // the members in the desktop's order) under the desktop's file name, saved a few seconds ago
+  // by a cat at its desk, so that the page's catch-up changes nothing it would save.
+  test('the desktop\'s savedata_0 opens as it is, and comes back from the page byte for byte', async () => {
+    const started = Math.floor(Date.now() / 1000) - 600 + 0.25;
+    const desktop = `{"start_time": ${started}, "elapsed_time": 595.5, "saved_time": ${started + 595.5}, ` +
+      '"state_params": {"act": 0, "stt": 0, "stm": 0.85, "hlt": 0.9, "cct": 1.0, "ext": 10.0, "idt": 0.0, ' +
+      '"mxt": 0.0, "rdt": 0.0, "slt": 10.0, "clt": 0.0, "cha": 0.1, "skl": 1.5, "mny": 321.0, ' +
+      '"itm": [[1, 0.05], [2, 0.05]]}}';
+    await harness.withGame({}, async (game) => {
+      await game.waitForDocument('the first start', (d) => 'start_time' in d);
+      assert.equal(await game.page.getAttribute('#save-file', 'accept'), null,
+        'the file picker offers savedata_0, which has no extension');
+      await game.page.evaluate(() => { window.beforeOpening = true; });
+      await game.page.setInputFiles('#save-file', {
+        name: 'savedata_0', mimeType: 'application/octet-stream', buffer: Buffer.from(desktop),
+      });
+      await pollUntil('the page started again', () =>
+        game.evaluateBetweenLoads(() => window.beforeOpening === undefined));
+      await game.waitForPresents(1);
+      assert.equal(await game.item(MainKey), desktop, 'stored as the desktop wrote it');
+      assert.match(await game.page.textContent('#file-note'), /^Playing on “savedata_0”\./);
+      const back = await downloadSave(game);
+      assert.equal(back.text, desktop, 'downloaded before the cat did anything: the same bytes');
+      const doc = await game.document();
+      assert.equal(doc.start_time, started);
+    });
+  });
+
+  test('opens keep the newest five saves they replaced, and a full storage makes room from the oldest', async () => {
+    const hourAgo = Date.now() / 1000 - 3600;
+    // Seven small ones, then about 900 KB each: five of those and the save itself would not fit
+    // beside a sixth.
+    const file = (n) => JSON.stringify({ start_time: hourAgo + n, elapsed_time: 0, saved_time: hourAgo + n,
+      padding: 'x'.repeat(n > 7 ? 900 * 1024 : 10) });
+    await harness.withGame({}, async (game) => {
+      await game.waitForDocument('the first start', (d) => 'start_time' in d);
+      const keptStarts = [];
+      for (let n = 1; n <= 12; ++n) {
+        const before = await game.document();
+        await whileRestarting(game, () => offerFile(game, file(n)));
+        await game.waitForDocument(`open ${n}`, (d) => d.start_time === hourAgo + n);
+        keptStarts.push(before.start_time);
+        const kept = (await game.page.evaluate((prefix) => Object.keys(localStorage)
+          .filter((k) => k.startsWith(prefix))
+          .map((k) => JSON.parse(localStorage.getItem(k)).start_time), KeptPrefix)).sort();
+        assert.ok(kept.length >= 1 && kept.length <= 5, `open ${n}: ${kept.length} kept`);
+        assert.deepEqual(kept, keptStarts.slice(-kept.length).sort(), `open ${n}: the newest are kept`);
+        if (n >= 5 && n <= 7) assert.equal(kept.length, 5, `open ${n}: the newest five`);
+      }
+      assert.deepEqual(game.pageErrors, []);
+    });
+  });
+
+  test('the canvas is named in the accessibility tree', async () => {
+    await harness.withGame({}, async (game) => {
+      const named = game.page.getByRole('img', { name: /^Fernwhistle: a cat in its room/ });
+      assert.equal(await named.evaluate((element) => element.id), 'canvas');
+    });
+  });
+
+  test('the game\'s lines read on the page with its apostrophes and full stops', async () => {
+    await harness.withGame({}, async (game) => {
+      await game.page.evaluate(() => Module.onNotices("Not saved: the browser's storage for this page is full\nPicture saved."));
+      assert.equal(await game.page.textContent('#status'),
+        'Not saved: the browser’s storage for this page is full.\nPicture saved.');
     });
   });
 });

@@ -28,6 +28,9 @@ void init(const Config& cfg) {
     s.config = cfg;
     s.overlay = Overlay(cfg.notice_font, cfg.notice_fallback_font);
     s.draws.forget();
+    // A game built again in the same process (on a save the player handed it) builds its
+    // palette again from the default colours, as at the first start.
+    s.palette = default_palette();
     s.screen = Image(cfg.width, cfg.height);
     s.presented_pixels.clear();
     backend().open(cfg);

@@ -68,6 +68,11 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::open(const Config& cfg) {
     config_ = cfg;
+    // The game starting again on a dropped save keeps its window, where the player dropped it.
+    if (window_) {
+        needs_present_ = true;
+        return;
+    }
     // A window of big pixels needs no GPU: the software renderer over the X11 shared memory
     // framebuffer opens in tens of milliseconds and spares the GL driver's memory, where a GL
     // context (software-emulated on many machines) takes hundreds. The environment may still
@@ -79,6 +84,8 @@ void SdlBackend::open(const Config& cfg) {
     // The game's window is all furniture: every click on it counts.
     SDL_SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_DEFAULT);
     DisplayGuard::start_video();
+    // A save file dropped onto the window is how a cat comes over from the browser.
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     // The size counts in the desktop's own units, so a desktop that scales its interface
     // shows the window at the same apparent size, with more pixels to scale into.
     // Hidden until it has its icons: a window manager reads them when it takes the window on,
@@ -107,9 +114,10 @@ void SdlBackend::loop(const std::function<void()>& frame) {
     const Uint64 ticks_per_second = SDL_GetPerformanceFrequency();
     const Uint64 period = ticks_per_second / std::max(1, config_.fps);
     Uint64 deadline = SDL_GetPerformanceCounter();
-    while (!quit_) {
+    dropped_save_taken_ = false;
+    while (!quit_ && !dropped_save_taken_) {
         if (events_due()) handle_events();
-        if (quit_) break;
+        if (quit_ || dropped_save_taken_) break;
         if (channel_ && (channel_news_ || !channel_bit_)) {
             channel_news_ = false;
             channel_->serve([this] { activate_window(window_); });
@@ -178,6 +186,9 @@ void SdlBackend::handle_events() {
                 break;
             case SDL_WINDOWEVENT:
                 handle_window_event(event.window);
+                break;
+            case SDL_DROPFILE:
+                take_dropped_file(event.drop.file);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!controller_) open_first_controller();
@@ -275,6 +286,14 @@ void SdlBackend::take_screenshot() {
         log_line(std::string("Screenshot not saved: ") + e.what());
         NoticeBoard::post_sign(std::string("Picture not saved: ") + e.what());
     }
+}
+
+// Of several files dropped at once, the first the handler takes is the one played.
+void SdlBackend::take_dropped_file(char* file) {
+    if (!file) return;
+    const std::string path = file;
+    SDL_free(file);
+    if (drop_handler_ && !dropped_save_taken_) dropped_save_taken_ = drop_handler_(path);
 }
 
 bool SdlBackend::is_open_controller(SDL_JoystickID id) const {

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,12 @@ class SdlBackend : public Backend {
     // From now on, a copy of the same user started later, asking through the channel, gets
     // this window restored, raised and focused.
     void serve_show_requests(InstanceChannel* channel);
+    // A file dropped onto the window goes to the handler. When it answers true, the frame loop
+    // ends once this frame's events are handled (the game starts again on what it took); a
+    // later loop keeps the window.
+    void on_file_dropped(std::function<bool(const std::string&)> handler) {
+        drop_handler_ = std::move(handler);
+    }
 
   private:
     bool events_due();
@@ -73,6 +81,7 @@ class SdlBackend : public Backend {
     void pointer_in_window(int& x, int& y) const;
     InputLatch::States poll_stick() const;
     void latch_event(const SDL_Event& event);
+    void take_dropped_file(char* file);
     bool is_open_controller(SDL_JoystickID id) const;
 
     std::string data_base_;
@@ -98,6 +107,8 @@ class SdlBackend : public Backend {
     InputLatch latch_;
     bool clicked_ = false;  // a left button press since the last frame
     InstanceChannel* channel_ = nullptr;
+    std::function<bool(const std::string&)> drop_handler_;
+    bool dropped_save_taken_ = false;  // ends this loop, not the program
     double mouse_x_ = -1, mouse_y_ = -1;
 };
 

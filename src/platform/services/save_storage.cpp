@@ -38,10 +38,6 @@ std::string set_aside_name(const std::string& name) {
     return name + ".corrupt-" + std::to_string(seconds);
 }
 
-namespace {
-
-// When a kept copy was made, from the part of its name after "<name>.corrupt-": the unix time,
-// then the number of the copy within that second (1 for the first).
 std::optional<std::pair<long long, long long>> kept_age(const std::string& suffix) {
     const std::size_t dash = suffix.find('-');
     const std::string seconds = suffix.substr(0, dash);
@@ -54,12 +50,10 @@ std::optional<std::pair<long long, long long>> kept_age(const std::string& suffi
     return std::make_pair(std::stoll(seconds), std::stoll(nth));
 }
 
-}  // namespace
-
-// Of the names that start with "<name>.corrupt-", those past the newest `keep`.
 std::vector<std::string> oldest_kept(const std::vector<std::string>& names, const std::string& name,
-                                     int keep, const std::string& just_kept) {
-    const std::string prefix = name + ".corrupt-";
+                                     int keep, const std::string& just_kept,
+                                     const std::string& mark) {
+    const std::string prefix = name + mark;
     std::vector<std::tuple<long long, long long, std::string>> kept;
     bool just_kept_there = false;
     for (const std::string& candidate : names) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/key_value_store.h"
@@ -42,12 +43,18 @@ class StorageMissing : public StorageError {
 // "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
 std::string set_aside_name(const std::string& name);
 
-// Of the names that start with "<name>.corrupt-", those to remove so that `keep` stay, oldest
-// first. `just_kept` always stays: a clock set back, or copies named by a clock that ran ahead,
-// would otherwise rank the copy just made oldest and remove it while the player is told it was
-// kept. The others rank by the time in their names.
+// When a kept copy was made, from the part of its name after "<name>.corrupt-" (or another
+// mark): the unix time, then the number of the copy within that second (1 for the first).
+std::optional<std::pair<long long, long long>> kept_age(const std::string& suffix);
+
+// Of the names that start with "<name>.corrupt-" (or another mark, such as the copies an opened
+// save replaced), those to remove so that `keep` stay, oldest first. `just_kept` always stays: a
+// clock set back, or copies named by a clock that ran ahead, would otherwise rank the copy just
+// made oldest and remove it while the player is told it was kept. The others rank by the time
+// in their names.
 std::vector<std::string> oldest_kept(const std::vector<std::string>& names, const std::string& name,
-                                     int keep, const std::string& just_kept);
+                                     int keep, const std::string& just_kept,
+                                     const std::string& mark = ".corrupt-");
 
 class SaveStorage {
   public:

@@ -15,8 +15,8 @@
   const WorkerFile = 'service_worker.js';
   // The controls go beside the picture only where they have at least this many CSS pixels.
   const MinBesideWidth = 150;
-  // A save document is a few hundred bytes; a file far larger is none of ours.
-  const MaxSaveFileBytes = 1024 * 1024;
+  // A file larger than the desktop lets a stored save be is none of ours.
+  const MaxSaveFileBytes = 16 * 1024 * 1024;
 
   const canvas = document.getElementById('canvas');
   const below = document.getElementById('below');
@@ -34,6 +34,13 @@
   // The status line shows the most important of: the game stopped, the last save failed,
   // what the game itself has to say (its notices: the saved cat, the save), the game is loading.
   const status = { stopped: '', saveFailure: '', notices: '', loading: true };
+
+  // The game's lines, written for its own small font, as sentences of the page: curly
+  // apostrophes and a full stop at the end.
+  function asPageSentences(lines) {
+    return lines.split('\n').map((line) => line.replace(/'/g, '’').replace(/([^.!?…])$/, '$1.'))
+      .join('\n');
+  }
 
   function showStatus() {
     statusLine.textContent = status.stopped || status.saveFailure || status.notices
@@ -279,9 +286,56 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
-  // The game itself decides whether it would restore the document; the current save is kept
-  // aside under a name of its own before the new one replaces it.
-  function restoreSave(text) {
+  // Saves an opened file replaced: "<key>.before-open-<unix time>", "-2" and on within one
+  // second. The newest KeptLimit stay.
+  const KeptPrefix = `${SaveKey}.before-open-`;
+  const KeptLimit = 5;
+  // What the page says once it started again on an opened save.
+  const OpenedNoteKey = 'purrholm-opened-save';
+
+  // Each kept copy's key, unix time and number within that second, oldest first.
+  function keptCopies() {
+    return Object.keys(localStorage).filter((key) => key.startsWith(KeptPrefix)).map((key) => {
+      const [s, n = 1] = key.slice(KeptPrefix.length).split('-').map(Number);
+      return { key, s, n };
+    }).filter(({ s, n }) => Number.isInteger(s) && Number.isInteger(n)).sort((a, b) => a.s - b.s || a.n - b.n);
+  }
+
+  // Numbered past every copy of its second, so that it ranks newest even where an older one of
+  // that second made room.
+  function newKeptName() {
+    const s = Math.floor(Date.now() / 1000);
+    const n = Math.max(0, ...keptCopies().filter((copy) => copy.s === s).map((copy) => copy.n)) + 1;
+    return `${KeptPrefix}${s}${n > 1 ? `-${n}` : ''}`;
+  }
+
+  // The current save is kept before the file's replaces it. When the storage is full the
+  // oldest kept copies make room, one at a time, never the copy just made. Throws when the file
+  // does not fit even so; the main key then still holds the save, which wins over its twin.
+  function storeOpenedSave(text) {
+    const current = storedSaveText();
+    const kept = current ? newKeptName() : null;
+    const older = () => keptCopies().map((copy) => copy.key).filter((key) => key !== kept);
+    for (;;) {
+      try {
+        if (kept) localStorage.setItem(kept, current);
+        localStorage.setItem(SaveTmpKey, text);
+        localStorage.setItem(SaveKey, text);
+        break;
+      } catch (error) {
+        if (error.name !== 'QuotaExceededError' || older().length === 0) {
+          if (kept) localStorage.removeItem(kept);
+          throw error;
+        }
+        localStorage.removeItem(older()[0]);
+      }
+    }
+    older().slice(0, Math.max(0, older().length - (KeptLimit - 1)))
+      .forEach((key) => localStorage.removeItem(key));
+  }
+
+  // The game itself decides whether it would restore the document.
+  function restoreSave(text, fileName) {
     const restorable = text.length > 0 && text.length <= MaxSaveFileBytes &&
       Module.ccall('purrholm_restorable_save', 'number', ['string'], [text]) === 1;
     if (!restorable) {
@@ -289,20 +343,28 @@
       return;
     }
     try {
-      const current = storedSaveText();
-      if (current) localStorage.setItem(`${SaveKey}.before-open-${Math.floor(Date.now() / 1000)}`, current);
-      localStorage.setItem(SaveTmpKey, text);
-      localStorage.setItem(SaveKey, text);
+      storeOpenedSave(text);
     } catch (error) {
       fileNote.textContent = 'The browser’s storage took no new save: nothing changed.';
       return;
     }
+    const note = `Playing on “${fileName}”. The save before it is kept in this browser.`;
+    try { sessionStorage.setItem(OpenedNoteKey, note); } catch (error) { /* only the word is lost */ }
     // No frame of the old game may save over the new document before the page reloads.
     if (typeof Module.stopFrames === 'function') Module.stopFrames();
     window.location.reload();
   }
 
+  // Said once, on the page the opened save started.
+  function sayOpenedSave() {
+    try {
+      fileNote.textContent = sessionStorage.getItem(OpenedNoteKey) || '';
+      sessionStorage.removeItem(OpenedNoteKey);
+    } catch (error) { /* nothing to say */ }
+  }
+
   function setUpSaveFiles() {
+    sayOpenedSave();
     downloadButton.hidden = false;
     openButton.hidden = false;
     keepFocusOffButtons(downloadButton);
@@ -320,7 +382,7 @@
         fileNote.textContent = 'That file holds no save the game can restore: nothing changed.';
         return;
       }
-      file.text().then(restoreSave, () => {
+      file.text().then((text) => restoreSave(text, file.name), () => {
         fileNote.textContent = 'That file could not be read: nothing changed.';
       });
     });
@@ -398,7 +460,7 @@
       showStatus();
     },
     onNotices(lines) {
-      status.notices = lines;
+      status.notices = asPageSentences(lines);
       showStatus();
     },
     setStatus(text) {
