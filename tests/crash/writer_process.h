@@ -1,5 +1,5 @@
 // The process the crash test kills: it saves document after document into a folder and reports
-// each one it finished through a pipe. writer_process.cpp forks it on POSIX;
+// each one it finished through a pipe. writer_process_posix.cpp forks it on POSIX;
 // writer_process_win32.cpp starts the test program again on Windows, which has no fork.
 #pragma once
 
