@@ -1,7 +1,5 @@
 #include "platform/sdl/asset_folder.h"
 
-#include "platform/sdl/program_file.h"
-
 #include <system_error>
 
 // The install rules pass the layout they install with; this is GNUInstallDirs' default.

@@ -15,6 +15,10 @@ extern const char* const InstalledAssetFolder;
 std::optional<std::filesystem::path> find_asset_folder(const std::filesystem::path& working,
                                                        const std::filesystem::path& executable);
 
+// The running program's file, even when started through a link; empty when the system does
+// not say. Each system's own, in asset_folder_<system>.cpp.
+std::filesystem::path program_file();
+
 // Makes the asset folder the working folder. Without one the working folder stays, and the
 // first asset that fails to open names itself.
 void enter_asset_folder();

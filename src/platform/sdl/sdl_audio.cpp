@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "platform/services/log.h"
-#include "platform/sdl/quiet_errors.h"
 
 namespace fw {
 

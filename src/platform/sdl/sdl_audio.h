@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/framework/framework.h"
@@ -42,6 +43,10 @@ class SdlAudio {
     void close();
 
   private:
+    // Runs the call with standard error pointing nowhere, for a sound library that complains
+    // there where the game says the same in one line (ALSA, asked for a sound card the machine
+    // lacks, writes eight). Each system's own, in sdl_audio_<system>.cpp.
+    static void without_standard_error(const std::function<void()>& call);
     bool open();
     void start(const std::vector<std::int16_t>& samples);
     void stop();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/sdl/program_file.h"
+#include "platform/sdl/asset_folder.h"
 
 namespace fw {
 

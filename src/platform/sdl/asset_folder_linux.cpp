@@ -1,4 +1,4 @@
-#include "platform/sdl/program_file.h"
+#include "platform/sdl/asset_folder.h"
 
 #include <system_error>
 
