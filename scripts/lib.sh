@@ -98,6 +98,19 @@ in_xvfb() {
 # Whether this script still has to be run again by rerun_in_xvfb.
 outside_xvfb() { [ -z "${PURRHOLM_IN_XVFB:-}" ]; }
 
+# desktop_stage <seconds> <WxH>: a stage that plays the built game: outside the virtual X
+# server it builds the game and runs the script again in one (rerun_in_xvfb); in there it makes
+# $work with a home and a data folder of the stage's own, so no save of the machine's is touched.
+desktop_stage() {
+  if outside_xvfb; then
+    scripts/build.sh build >/dev/null
+    rerun_in_xvfb "$1" "$2"
+  fi
+  make_work
+  export HOME=$work/home XDG_DATA_HOME=$work/data
+  mkdir -p "$HOME" "$XDG_DATA_HOME"
+}
+
 # rerun_in_xvfb <seconds> <WxH>: in place of this process, runs the script again inside a
 # virtual X server (see in_xvfb) for at most the seconds. Whatever has to happen outside it,
 # such as a build, comes before.

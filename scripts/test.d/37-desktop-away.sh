@@ -7,14 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
-if outside_xvfb; then
-  scripts/build.sh build >/dev/null
-  rerun_in_xvfb 200 1024x768
-fi
-
-make_work
-export HOME=$work/home XDG_DATA_HOME=$work/data
-mkdir -p "$HOME" "$XDG_DATA_HOME"
+desktop_stage 200 1024x768
 fail_logs="$work/*.log"
 
 # box_at_bottom <png> <scale>: whether the picture has the notices' box at its bottom edge:

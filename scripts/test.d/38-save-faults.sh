@@ -9,13 +9,8 @@
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
-if outside_xvfb; then
-  scripts/build.sh build >/dev/null
-  rerun_in_xvfb 300 800x600
-fi
-
-make_work
-export HOME=$work/home XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy
+desktop_stage 300 800x600
+export SDL_AUDIODRIVER=dummy
 folder=$XDG_DATA_HOME/$save_subfolder
 main=$folder/savedata_0
 mkdir -p "$HOME" "$folder"

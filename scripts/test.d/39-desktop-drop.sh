@@ -7,14 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../lib.sh"
 
-if outside_xvfb; then
-  scripts/build.sh build >/dev/null
-  rerun_in_xvfb 300 800x600
-fi
-
-make_work
-export HOME=$work/home XDG_DATA_HOME=$work/data
-mkdir -p "$HOME" "$XDG_DATA_HOME"
+desktop_stage 300 800x600
 save=$(save_file)
 folder=$(dirname "$save")
 fail_logs="$work/*.log"

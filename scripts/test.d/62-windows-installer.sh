@@ -100,6 +100,16 @@ dialogs() {
   [ "$(xdotool search --onlyvisible --name '^Fernwhistle Uninstall' 2>/dev/null | wc -l)" -eq "$1" ]
 }
 
+# show_screen <name>: what the screen showed, for a failure: the visible windows' names in the
+# log, the picture in test-logs/<name>.png.
+show_screen() {
+  local id
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    echo "window $id: $(xdotool getwindowname "$id" 2>/dev/null)"
+  done
+  import -window root "test-logs/$1.png" 2>/dev/null || true
+}
+
 # press_until <window> <key> <command...>: presses the key in the window until the command
 # succeeds, within 20 s: a dialog may take a key before its page is ready for it.
 press_until() {
@@ -156,7 +166,7 @@ pids+=($!)
 page=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fernwhistle Uninstall' |
   head -n 1) || fail "the uninstaller showed no window"
 installed_state >"$work/before.log"
-press_until "$page" alt+u dialogs 2 || fail "no question when Uninstall was clicked"
+press_until "$page" alt+u dialogs 2 || { show_screen uninstall-asked; fail "no question when Uninstall was clicked"; }
 box=$(xdotool search --onlyvisible --name '^Fernwhistle Uninstall' | grep -vx "$page")
 installed_state | diff "$work/before.log" - >"$work/asked-diff.log" ||
   fail "the uninstaller removed files before the game was closed"
