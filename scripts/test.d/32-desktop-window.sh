@@ -194,16 +194,21 @@ mark() {
   mark_opens=$(probe_count audio-open)
   mark_closes=$(probe_count audio-close)
   mark_size=$(file_size "$sound")
+  mark_presents=$(probe_count present)
 }
 sound_since_mark() {
   local from=$mark_size
   [ "$(probe_count audio-open)" -gt "$mark_opens" ] && from=0
   has_sound_after "$sound" "$from"
 }
-# Long enough for a chime started at the mark to reach the file, or the device closed.
+# Long enough for a chime started at the mark to reach the file, or the device closed. A
+# device already closed at the mark (quiet for a while) writes nothing more unless a chime
+# opens it again, so there a few frames after the mark are long enough.
 chime_time_since_mark() {
   [ "$(probe_count audio-close)" -gt "$mark_closes" ] ||
-    at_least_bytes "$sound" $((mark_size + 2 * 22050 * 2))
+    at_least_bytes "$sound" $((mark_size + 2 * 22050 * 2)) ||
+    { [ "$mark_opens" -eq "$mark_closes" ] && [ "$(probe_count audio-open)" -eq "$mark_opens" ] &&
+      [ "$(probe_count present)" -ge $((mark_presents + 3)) ]; }
 }
 wait_for 10 more_than probe_count audio-queue 0 || fail "the press played no chime"
 mark
@@ -216,6 +221,7 @@ mark
 queued=$(probe_count audio-queue)
 unpaused=$(probe_count audio-unpause)
 click $((2 * 128)) $((2 * 80)) '"stt": 3,'  # the bookshelf: a press, which chimes
+mark_presents=$(probe_count present)
 wait_for 10 chime_time_since_mark || fail "the disk audio stopped"
 sound_since_mark && fail "sound was recorded while muted"
 [ "$(probe_count audio-open)" -eq "$mark_opens" ] || fail "a muted chime opened the device"
