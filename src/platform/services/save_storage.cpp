@@ -1,9 +1,7 @@
 #include "platform/services/save_storage.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -11,7 +9,6 @@
 #include "platform/services/log.h"
 #include "platform/services/save_files.h"
 #include "platform/services/wall_clock.h"
-#include "platform/services/whole_file.h"
 
 namespace fw {
 
@@ -86,16 +83,6 @@ void FileSaveStorage::resolve_paths() {
     log_line("load:" + filepath_);
 }
 
-const std::string& FileSaveStorage::filepath() {
-    resolve_paths();
-    return filepath_;
-}
-
-const std::string& FileSaveStorage::filepath_tmp() {
-    resolve_paths();
-    return filepath_tmp_;
-}
-
 const std::string& FileSaveStorage::path_of(Copy copy) {
     resolve_paths();
     return copy == Copy::Main ? filepath_ : filepath_tmp_;
@@ -116,7 +103,8 @@ std::optional<std::string> FileSaveStorage::read(Copy copy) {
         throw StorageMissing(e.what(), "there is no folder for saves");
     }
     const std::string& path = path_of(copy);
-    const bool present = copy == Copy::Main ? save_files::is_regular_file(path) : save_files::holds_own_text(path);
+    const bool present =
+        copy == Copy::Main ? save_files::is_regular_file(path) : save_files::holds_own_text(path);
     if (!present) return std::nullopt;
     return save_files::read_whole(path);
 }
@@ -208,16 +196,19 @@ std::optional<std::string> BrowserSaveStorage::nothing_stored_failure() {
     return "no save document stored under " + storage_item_;
 }
 
-void BrowserSaveStorage::write(const std::string& text) {
+// A storage failure in the browser's words, as a player can act on them.
+void BrowserSaveStorage::set_item(const std::string& key, const std::string& text) {
     try {
-        store_->set_item(storage_item_tmp_, text);
-        store_->set_item(storage_item_, text);
-    } catch (const StorageError&) {
-        throw;
+        store_->set_item(key, text);
     } catch (const std::exception& e) {
         throw StorageError(e.what(),
                            browser_reason(e.what(), "the browser's storage could not be written"));
     }
+}
+
+void BrowserSaveStorage::write(const std::string& text) {
+    set_item(storage_item_tmp_, text);
+    set_item(storage_item_, text);
 }
 
 std::optional<std::string> BrowserSaveStorage::set_aside(Copy copy,
@@ -227,12 +218,7 @@ std::optional<std::string> BrowserSaveStorage::set_aside(Copy copy,
     const std::string base = set_aside_name(storage_item_);
     std::string target = base;
     for (int n = 2; store_->get_item(target); ++n) target = base + "-" + std::to_string(n);
-    try {
-        store_->set_item(target, *value);
-    } catch (const std::exception& e) {
-        throw StorageError(e.what(),
-                           browser_reason(e.what(), "the browser's storage could not be written"));
-    }
+    set_item(target, *value);
     remove_oldest_kept(target);
     return target;
 }
@@ -240,12 +226,7 @@ std::optional<std::string> BrowserSaveStorage::set_aside(Copy copy,
 // Each key is replaced in one step, so the twin itself is never at risk here; the main key
 // takes its text so that the next start finds the cat there rather than recovering again.
 void BrowserSaveStorage::put_twin_in_place(const std::string& text) {
-    try {
-        store_->set_item(storage_item_, text);
-    } catch (const std::exception& e) {
-        throw StorageError(e.what(),
-                           browser_reason(e.what(), "the browser's storage could not be written"));
-    }
+    set_item(storage_item_, text);
 }
 
 void BrowserSaveStorage::remove_oldest_kept(const std::string& just_kept) {

@@ -112,9 +112,6 @@ class FileSaveStorage : public SaveStorage {
                                          const std::optional<std::string>& text) override;
     void put_twin_in_place(const std::string& text) override;
 
-    const std::string& filepath();
-    const std::string& filepath_tmp();
-
   private:
     std::function<std::string()> folder_source_;
     std::string file_name_;
@@ -144,15 +141,13 @@ class BrowserSaveStorage : public SaveStorage {
     void put_twin_in_place(const std::string& text) override;
     std::optional<std::string> nothing_stored_failure() override;
 
-    const std::string& storage_item() const { return storage_item_; }
-    const std::string& storage_item_tmp() const { return storage_item_tmp_; }
-
   private:
     std::unique_ptr<KeyValueStore> store_;
     std::string storage_item_;
     std::string storage_item_tmp_;
 
     std::optional<std::string> get_with_retries(const std::string& key);
+    void set_item(const std::string& key, const std::string& text);
     void remove_oldest_kept(const std::string& just_kept);
 };
 
