@@ -1,8 +1,8 @@
 #pragma once
 // The file calls the file save store stands on, one set per system: save_files_posix.cpp and
 // save_files_win32.cpp. FileSaveStorage keeps the rules (which copy counts, what is
-// kept aside, how many); these keep the guarantees of each system's calls. Failures throw
-// StorageError with a reason a player can act on.
+// kept aside, how many); these keep the guarantees of each system's calls. Screenshots make
+// their new files here too. Failures throw StorageError with a reason a player can act on.
 #include <functional>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/services/save_files.h"
 #include "platform/support/png_writer.h"
 
 namespace fw {
@@ -26,7 +27,10 @@ std::string Screenshot::save(const std::uint32_t* rgb, int width, int height,
     const std::tm local = local_time(when);
     for (int nth = 1; nth <= MaxSameSecond; ++nth) {
         const std::string path = folder + PathSeparator + file_name(title, local, nth);
-        if (write_new_file(path, png)) return path;
+        if (save_files::exists(path)) continue;
+        // Made exclusively, so a picture taken meanwhile under the same name is never replaced.
+        save_files::write_new_file(path, std::string(png.begin(), png.end()));
+        return path;
     }
     throw std::runtime_error("too many screenshots in one second in " + folder);
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
-#include <vector>
 
 namespace fw {
 
@@ -13,7 +12,7 @@ class Screenshot {
   public:
     static constexpr int Scale = 4;
     static constexpr int MaxSameSecond = 99;  // files of one second: "...", "...-2" up to this
-    static const char PathSeparator;  // of the system's paths
+    static const char PathSeparator;          // of the system's paths
 
     // "<title> 2026-12-14 10-41-07.png" for the first of a second, "...07-2.png" and so on
     // for the later ones.
@@ -29,9 +28,6 @@ class Screenshot {
     // Each system's own, in screenshot_<system>.cpp.
     static const char* const NoFolderReason;
     static std::tm local_time(std::time_t when);
-    // The whole buffer into a new file, never over an existing one. Returns false when the
-    // name is taken; throws std::runtime_error with the reason when it cannot write.
-    static bool write_new_file(const std::string& path, const std::vector<unsigned char>& bytes);
 };
 
 }  // namespace fw
