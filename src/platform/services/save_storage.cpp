@@ -29,11 +29,18 @@ CallFault call_fault(const char* call) {
 }
 }  // namespace save_files
 
-// "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
-std::string set_aside_name(const std::string& name) {
+namespace {
+// "<name>.corrupt-<unix time>", then "-2", "-3" and so on while taken: the name under which an
+// unusable copy is kept.
+std::string free_kept_name(const std::string& name,
+                           const std::function<bool(const std::string&)>& taken) {
     const auto seconds = static_cast<long long>(std::floor(wall_clock()));
-    return name + ".corrupt-" + std::to_string(seconds);
+    const std::string base = name + ".corrupt-" + std::to_string(seconds);
+    std::string kept = base;
+    for (int n = 2; taken(kept); ++n) kept = base + "-" + std::to_string(n);
+    return kept;
 }
+}  // namespace
 
 std::optional<std::pair<long long, long long>> kept_age(const std::string& suffix) {
     const std::size_t dash = suffix.find('-');
@@ -122,9 +129,7 @@ std::optional<std::string> FileSaveStorage::set_aside(Copy copy,
                                                       const std::optional<std::string>& text) {
     const std::string& path = path_of(copy);
     if (!save_files::exists(path)) return std::nullopt;
-    const std::string base = set_aside_name(filepath_);
-    std::string target = base;
-    for (int n = 2; save_files::exists(target); ++n) target = base + "-" + std::to_string(n);
+    const std::string target = free_kept_name(filepath_, save_files::exists);
     if (text) {
         save_files::write_new_file(target, *text);
     } else {
@@ -215,9 +220,9 @@ std::optional<std::string> BrowserSaveStorage::set_aside(Copy copy,
                                                          const std::optional<std::string>& text) {
     const std::optional<std::string> value = text ? text : store_->get_item(name(copy));
     if (!value || value->empty()) return std::nullopt;
-    const std::string base = set_aside_name(storage_item_);
-    std::string target = base;
-    for (int n = 2; store_->get_item(target); ++n) target = base + "-" + std::to_string(n);
+    const std::string target = free_kept_name(storage_item_, [this](const std::string& key) {
+        return store_->get_item(key).has_value();
+    });
     set_item(target, *value);
     remove_oldest_kept(target);
     return target;

@@ -40,9 +40,6 @@ class StorageMissing : public StorageError {
     using StorageError::StorageError;
 };
 
-// "<name>.corrupt-<unix time>": the name under which an unusable copy is kept.
-std::string set_aside_name(const std::string& name);
-
 // When a kept copy was made, from the part of its name after "<name>.corrupt-" (or another
 // mark): the unix time, then the number of the copy within that second (1 for the first).
 std::optional<std::pair<long long, long long>> kept_age(const std::string& suffix);

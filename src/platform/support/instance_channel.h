@@ -7,6 +7,7 @@
 // the process ends. A later copy that finds the name held asks its holder to show its window.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,10 @@ class InstanceChannel {
 };
 
 // What is left of the timeout until a deadline, never below zero.
-std::chrono::milliseconds time_left(std::chrono::steady_clock::time_point deadline);
+inline std::chrono::milliseconds time_left(std::chrono::steady_clock::time_point deadline) {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now()));
+}
 
 }  // namespace fw
