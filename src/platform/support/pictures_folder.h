@@ -9,6 +9,9 @@ namespace fw {
 
 class PicturesFolder {
   public:
+    // Why there is no folder when find() gives "", in pictures_folder_<system>.cpp.
+    static const char* const NoFolderReason;
+
     // From the environment: $HOME (or the password database) and $XDG_CONFIG_HOME.
     static std::string find();
 

@@ -9,6 +9,8 @@
 
 namespace fw {
 
+const char* const PicturesFolder::NoFolderReason = "no home folder to keep pictures in";
+
 namespace {
 std::string environment(const char* name) {
     const char* value = std::getenv(name);

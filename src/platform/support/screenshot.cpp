@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/services/save_files.h"
+#include "platform/support/pictures_folder.h"
 #include "platform/support/png_writer.h"
 
 namespace fw {
@@ -19,12 +20,13 @@ std::string Screenshot::file_name(const std::string& title, const std::tm& local
 std::string Screenshot::save(const std::uint32_t* rgb, int width, int height,
                              const std::string& folder, const std::string& title,
                              std::time_t when) {
-    if (folder.empty()) throw std::runtime_error(NoFolderReason);
+    if (folder.empty()) throw std::runtime_error(PicturesFolder::NoFolderReason);
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::u8path(folder), error);
     if (error) throw std::runtime_error("cannot make " + folder + ": " + error.message());
     const std::vector<unsigned char> png = PngWriter::encode(rgb, width, height, Scale);
-    const std::tm local = local_time(when);
+    // Pictures are taken on the main thread alone, so std::localtime's shared result is safe.
+    const std::tm local = *std::localtime(&when);
     for (int nth = 1; nth <= MaxSameSecond; ++nth) {
         const std::string path = folder + PathSeparator + file_name(title, local, nth);
         if (save_files::exists(path)) continue;

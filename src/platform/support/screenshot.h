@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 namespace fw {
@@ -12,7 +13,9 @@ class Screenshot {
   public:
     static constexpr int Scale = 4;
     static constexpr int MaxSameSecond = 99;  // files of one second: "...", "...-2" up to this
-    static const char PathSeparator;          // of the system's paths
+    // Of the system's paths.
+    static constexpr char PathSeparator =
+        static_cast<char>(std::filesystem::path::preferred_separator);
 
     // "<title> 2026-12-14 10-41-07.png" for the first of a second, "...07-2.png" and so on
     // for the later ones.
@@ -20,14 +23,9 @@ class Screenshot {
 
     // Writes the picture (0xRRGGBB, row by row) at Scale into folder, making the folder when
     // missing, under a name that no file there has yet. Returns the file's path; throws
-    // std::runtime_error with the reason when it cannot.
+    // std::runtime_error with the reason when it cannot (PicturesFolder's for an empty folder).
     static std::string save(const std::uint32_t* rgb, int width, int height,
                             const std::string& folder, const std::string& title, std::time_t when);
-
-  private:
-    // Each system's own, in screenshot_<system>.cpp.
-    static const char* const NoFolderReason;
-    static std::tm local_time(std::time_t when);
 };
 
 }  // namespace fw
