@@ -10,8 +10,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/PlatformSources.cmake)
 # twin, or key-value pairs), the notice board, the stop request, the shell identity and fresh
 # scratch folders; with the sides of each system (cmake/PlatformSources.cmake).
 set(PURRHOLM_SERVICES_SOURCES wall_clock.cpp log.cpp whole_file.cpp whole_file_posix.cpp
-    save_storage.cpp save_files_posix.cpp notice_board.cpp stop_request.cpp shell_identity.cpp
-    shell_identity_posix.cpp shell_identity_win32.cpp fresh_folder.cpp
+    save_storage.cpp save_files.cpp save_files_posix.cpp notice_board.cpp stop_request.cpp
+    shell_identity.cpp shell_identity_posix.cpp shell_identity_win32.cpp fresh_folder.cpp
     whole_file_win32.cpp
     save_files_win32.cpp wide_path_win32.cpp)
 purrholm_platform_sources(PURRHOLM_SERVICES_SOURCES)

@@ -1,8 +1,9 @@
 #pragma once
-// The file calls the file save store stands on, one set per system: save_files_posix.cpp and
-// save_files_win32.cpp. FileSaveStorage keeps the rules (which copy counts, what is
-// kept aside, how many); these keep the guarantees of each system's calls. Screenshots make
-// their new files here too. Failures throw StorageError with a reason a player can act on.
+// The file calls the file save store stands on: what every system does alike in
+// save_files.cpp, and the rest once per system in save_files_posix.cpp and save_files_win32.cpp.
+// FileSaveStorage keeps the rules (which copy counts, what is kept aside, how many); these keep the
+// guarantees of each system's calls. Screenshots make their new files here too. Failures throw
+// StorageError with a reason a player can act on.
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,5 +41,9 @@ void sync_folder(const std::string& folder);
 std::vector<std::string> folder_entries(const std::string& folder);
 // Removes the file if it can; one that stays goes at a later try.
 void remove_file(const std::string& path);
+
+// Throws the StorageError for a file that could not be opened, read or closed (`what`), with
+// the errno the read gave.
+[[noreturn]] void fail_to_read(const char* what, const std::string& path, int error);
 
 }  // namespace fw::save_files

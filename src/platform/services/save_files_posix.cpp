@@ -1,7 +1,4 @@
 // The save store's file calls on POSIX systems.
-#include "platform/services/save_files.h"
-
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -10,9 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
 #include <utility>
 
+#include "platform/services/save_files.h"
 #include "platform/services/save_storage.h"
 #include "platform/services/whole_file.h"
 
@@ -124,23 +121,8 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string read_whole(const std::string& path) {
-    WholeFileRead file = read_whole_file(path, FileSaveStorage::MaxFileSize);
-    switch (file.problem) {
-        case WholeFileRead::Problem::None:
-            return std::move(file.bytes);
-        case WholeFileRead::Problem::CannotOpen:
-            fail("cannot open", path, file.error);
-        case WholeFileRead::Problem::NotRegular:
-            throw std::runtime_error("not a regular file: " + path);
-        case WholeFileRead::Problem::TooLarge:
-            throw std::runtime_error("save file too large: " + path);
-        case WholeFileRead::Problem::CannotRead:
-            fail("cannot read", path, file.error);
-        case WholeFileRead::Problem::CannotClose:
-            fail("cannot close", path, file.error);
-    }
-    throw std::logic_error("read_whole: unknown problem");
+void fail_to_read(const char* what, const std::string& path, int error) {
+    fail(what, path, error);
 }
 
 void sync_folder(const std::string& folder) {
@@ -151,15 +133,6 @@ void sync_folder(const std::string& folder) {
         fail("cannot sync folder", folder);
     }
     dir.close(folder);
-}
-
-std::vector<std::string> folder_entries(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
-    ::closedir(dir);
-    return names;
 }
 
 void write_new_file(const std::string& path, const std::string& text) {

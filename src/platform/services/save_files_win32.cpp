@@ -4,14 +4,10 @@
 #include <windows.h>
 
 #include <cstring>
-#include <stdexcept>
 #include <utility>
-#include <vector>
 
-#include "platform/services/log.h"
 #include "platform/services/save_files.h"
 #include "platform/services/save_storage.h"
-#include "platform/services/whole_file.h"
 #include "platform/services/wide_path.h"
 
 namespace fw::save_files {
@@ -135,9 +131,8 @@ void clear_temporary(const std::string& path) {
     if (kind & FILE_ATTRIBUTE_DIRECTORY) return;
     if (kind & FILE_ATTRIBUTE_READONLY) SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (faulted("unlink")) return;
-    retry_while_busy([&] {
-        return DeleteFileW(wide.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
-    });
+    retry_while_busy(
+        [&] { return DeleteFileW(wide.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND; });
 }
 
 // A new file at the temporary name, never one that is already there, never through a link.
@@ -188,22 +183,10 @@ bool exists(const std::string& path) {
     return attributes(path).has_value();
 }
 
-std::string read_whole(const std::string& path) {
-    WholeFileRead file = read_whole_file(path, FileSaveStorage::MaxFileSize);
-    switch (file.problem) {
-        case WholeFileRead::Problem::None:
-            return std::move(file.bytes);
-        case WholeFileRead::Problem::NotRegular:
-            throw std::runtime_error("not a regular file: " + path);
-        case WholeFileRead::Problem::TooLarge:
-            throw std::runtime_error("save file too large: " + path);
-        case WholeFileRead::Problem::CannotOpen:
-        case WholeFileRead::Problem::CannotRead:
-        case WholeFileRead::Problem::CannotClose:
-            break;
-    }
-    throw StorageError("cannot read " + path + ": " + std::strerror(file.error),
-                       std::string(std::strerror(file.error)) + " (" + path + ")");
+// Whatever the step, the player is told the save could not be read.
+void fail_to_read(const char*, const std::string& path, int error) {
+    throw StorageError("cannot read " + path + ": " + std::strerror(error),
+                       std::string(std::strerror(error)) + " (" + path + ")");
 }
 
 void write_new_file(const std::string& path, const std::string& text) {
@@ -217,18 +200,6 @@ void write_new_file(const std::string& path, const std::string& text) {
         if (!faulted("unlink")) DeleteFileW(wide_path(path).c_str());
         throw;
     }
-}
-
-std::vector<std::string> folder_entries(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW entry{};
-    HANDLE find = FindFirstFileW(wide_path(folder + "*").c_str(), &entry);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        names.push_back(utf8_path(entry.cFileName));
-    } while (FindNextFileW(find, &entry));
-    FindClose(find);
-    return names;
 }
 
 void replace(const std::string& main, const std::string& tmp, const std::string& text) {

@@ -12,23 +12,6 @@
 
 namespace fw {
 
-namespace save_files {
-namespace {
-std::function<CallFault(const char*)>& call_faults() {
-    static std::function<CallFault(const char*)> faults;
-    return faults;
-}
-}  // namespace
-
-void set_call_faults_for_tests(std::function<CallFault(const char* call)> faults) {
-    call_faults() = std::move(faults);
-}
-
-CallFault call_fault(const char* call) {
-    return call_faults() ? call_faults()(call) : CallFault::None;
-}
-}  // namespace save_files
-
 namespace {
 // "<name>.corrupt-<unix time>", then "-2", "-3" and so on while taken: the name under which an
 // unusable copy is kept.
