@@ -11,7 +11,9 @@
 #include "support/temp_dir.h"
 #include "support/waiting_file.h"
 
-#ifndef O_BINARY
+#ifdef _WIN32
+#include <io.h>
+#else
 #define O_BINARY 0  // POSIX makes no difference between text and binary files
 #endif
 
@@ -19,6 +21,15 @@ namespace whole_file_test {
 
 using fw::WholeFileRead;
 using Problem = fw::WholeFileRead::Problem;
+
+// write_whole takes the system's own handle: on Windows the one under a C descriptor.
+std::intptr_t handle_of(int fd) {
+#ifdef _WIN32
+    return _get_osfhandle(fd);
+#else
+    return fd;
+#endif
+}
 
 TEST(WholeFile, ReadTakesRegularFilesUpToTheLimitOnly) {
     TempDir dir;
@@ -52,7 +63,7 @@ TEST(WholeFile, WriteWritesEverythingOrSaysWhyNot) {
     const std::string text(200000, 'x');  // more than one pipe or page buffer
     const int file = ::open(dir.file("out").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_BINARY, 0644);
     ASSERT_GE(file, 0);
-    EXPECT_TRUE(fw::write_whole(file, text.data(), text.size()));
+    EXPECT_TRUE(fw::write_whole(handle_of(file), text.data(), text.size()));
     ::close(file);
     EXPECT_EQ(dir.read("out"), text);
 

@@ -8,6 +8,7 @@
 
 #include "platform/services/save_files.h"
 #include "platform/services/save_storage.h"
+#include "platform/services/whole_file.h"
 #include "platform/services/wide_path.h"
 
 namespace fw::save_files {
@@ -150,21 +151,6 @@ HANDLE create_temporary(const std::string& path) {
     return handle;
 }
 
-void write_all(HANDLE file, const std::string& text, const std::string& path) {
-    const char* data = text.data();
-    std::size_t size = text.size();
-    while (size > 0) {
-        const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-        DWORD written = 0;
-        if (faulted("write") || !WriteFile(file, data, chunk, &written, nullptr)) {
-            fail("cannot write", path);
-        }
-        if (written == 0) fail("cannot write", path, ERROR_DISK_FULL);
-        data += written;
-        size -= written;
-    }
-}
-
 }  // namespace
 
 bool is_regular_file(const std::string& path) {
@@ -192,7 +178,10 @@ void fail_to_read(const char*, const std::string& path, int error) {
 void write_new_file(const std::string& path, const std::string& text) {
     FileHandle file(create_temporary(path));
     try {
-        write_all(file.get(), text, path);
+        const auto handle = reinterpret_cast<std::intptr_t>(file.get());
+        if (faulted("write") || !write_whole(handle, text.data(), text.size())) {
+            fail("cannot write", path);
+        }
         if (faulted("sync") || !FlushFileBuffers(file.get())) fail("cannot sync", path);
         file.close(path);
     } catch (...) {

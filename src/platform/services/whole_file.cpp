@@ -49,9 +49,9 @@ WholeFileRead read_whole_file(const std::string& path, std::size_t max_size) {
     return result;
 }
 
-bool write_whole(int fd, const char* data, std::size_t size) {
+bool write_whole(std::intptr_t file, const char* data, std::size_t size) {
     while (size > 0) {
-        const long long n = whole_file_calls::write_some(fd, data, size);
+        const long long n = whole_file_calls::write_some(file, data, size);
         if (n < 0) return false;
         if (n == 0) {
             errno = ENOSPC;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace fw {
@@ -20,8 +21,9 @@ struct WholeFileRead {
 // it while it is read, is TooLarge.
 WholeFileRead read_whole_file(const std::string& path, std::size_t max_size);
 
-// Writes all the bytes to the descriptor, retrying interrupted and partial writes. Returns
-// false, with errno set, when it cannot (ENOSPC for a write that makes no progress).
-bool write_whole(int fd, const char* data, std::size_t size);
+// Writes all the bytes to the open file (a descriptor, or a Windows HANDLE), retrying
+// interrupted and partial writes. Returns false, with errno set, when it cannot (ENOSPC for a
+// write that makes no progress; on Windows GetLastError says why).
+bool write_whole(std::intptr_t file, const char* data, std::size_t size);
 
 }  // namespace fw

@@ -18,7 +18,8 @@ std::optional<unsigned long long> regular_size(Handle file, int& error);
 // Bytes read, 0 at the end, -1 on failure; interrupted reads are tried again.
 long long read_some(Handle file, char* into, std::size_t size, int& error);
 bool close(Handle file, int& error);
-// Bytes written, -1 with errno set on failure; interrupted writes are tried again.
-long long write_some(int fd, const char* data, std::size_t size);
+// Bytes written, -1 on failure with errno set (GetLastError's code on Windows); interrupted
+// writes are tried again.
+long long write_some(Handle file, const char* data, std::size_t size);
 
 }  // namespace fw::whole_file_calls

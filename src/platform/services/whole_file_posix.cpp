@@ -36,9 +36,9 @@ bool close(Handle file, int& error) {
     return false;
 }
 
-long long write_some(int fd, const char* data, std::size_t size) {
+long long write_some(Handle file, const char* data, std::size_t size) {
     for (;;) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = ::write(static_cast<int>(file), data, size);
         if (n >= 0 || errno != EINTR) return n;
     }
 }

@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <io.h>
-
 #include <cerrno>
 
 #include "platform/services/whole_file_calls.h"
@@ -21,8 +19,8 @@ std::optional<Handle> open_for_reading(const std::string& path, int& error) {
     // Others may read along, and replace or remove the file while it is read: a save that
     // lands meanwhile must not fail because of this reader.
     const HANDLE file = CreateFileW(wide_path(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return error = last_errno(), std::nullopt;
     return reinterpret_cast<Handle>(file);
 }
@@ -51,12 +49,13 @@ bool close(Handle file, int& error) {
     return false;
 }
 
-long long write_some(int fd, const char* data, std::size_t size) {
-    const unsigned int chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned int>(size);
-    for (;;) {
-        const int n = ::_write(fd, data, chunk);
-        if (n >= 0 || errno != EINTR) return n;
-    }
+// Nothing written is what write_whole reports as a full disk, and so does Windows then.
+long long write_some(Handle file, const char* data, std::size_t size) {
+    DWORD n = 0;
+    const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    if (!WriteFile(handle_of(file), data, chunk, &n, nullptr)) return -1;
+    if (n == 0) SetLastError(ERROR_DISK_FULL);
+    return n;
 }
 
 }  // namespace fw::whole_file_calls
