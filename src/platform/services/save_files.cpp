@@ -50,7 +50,11 @@ std::vector<std::string> folder_entries(const std::string& folder) {
     std::error_code error;
     for (fs::directory_iterator entry(fs::u8path(folder.empty() ? "." : folder), error);
          entry != fs::directory_iterator(); entry.increment(error)) {
-        names.push_back(entry->path().filename().u8string());
+        // A Windows name that is no UTF-16 text cannot be one of ours.
+        try {
+            names.push_back(entry->path().filename().u8string());
+        } catch (const std::exception&) {
+        }
     }
     return names;
 }

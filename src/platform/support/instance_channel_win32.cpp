@@ -3,10 +3,12 @@
 // needed. The running copy makes the "ask" event and keeps it; a copy that finds it made already
 // sets it, and waits for the running copy to set "shown". Windows closes the events with the
 // process, however the process ends.
+// clang-format off
 #include <windows.h>
 #include <sddl.h>
+// clang-format on
 
-#include <vector>
+#include <utility>
 
 #include "platform/services/wide_path.h"
 #include "platform/support/instance_channel.h"
@@ -27,13 +29,13 @@ namespace {
 std::wstring user_sid() {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    // Room for the longest SID there is, so that one query does.
+    alignas(TOKEN_USER) unsigned char user[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
     DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<unsigned char> user(size);
     LPWSTR sid = nullptr;
     std::wstring text;
-    if (size > 0 && GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
-        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+    if (GetTokenInformation(token, TokenUser, user, sizeof user, &size) &&
+        ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user)->User.Sid, &sid)) {
         text = sid;
         LocalFree(sid);
     }
@@ -50,15 +52,13 @@ std::wstring event_name(const std::string& suffix, const wchar_t* role) {
 InstanceChannel::InstanceChannel(const std::string& suffix) {
     auto held = std::make_unique<Held>();
     held->asked = CreateEventW(nullptr, TRUE, FALSE, event_name(suffix, L"ask").c_str());
-    const bool made_here = held->asked && GetLastError() != ERROR_ALREADY_EXISTS;
-    if (held->asked && !made_here) {
+    if (held->asked && GetLastError() == ERROR_ALREADY_EXISTS) {
         state_ = State::HeldElsewhere;
         return;
     }
     held->shown = CreateEventW(nullptr, TRUE, FALSE, event_name(suffix, L"shown").c_str());
     if (!held->asked || !held->shown) {
-        reason_ = "cannot make the events for later copies: " +
-                  windows_error_text(GetLastError());
+        reason_ = "cannot make the events for later copies: " + windows_error_text(GetLastError());
         return;
     }
     held_ = std::move(held);
@@ -81,29 +81,24 @@ void InstanceChannel::serve(const std::function<void()>& show) {
 
 bool InstanceChannel::ask_to_show(const std::string& suffix, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    HANDLE asked = nullptr;
-    HANDLE shown = nullptr;
     for (;;) {
-        asked = OpenEventW(EVENT_MODIFY_STATE, FALSE, event_name(suffix, L"ask").c_str());
-        shown = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE,
-                           event_name(suffix, L"shown").c_str());
-        if (asked && shown) break;
-        if (asked) CloseHandle(asked);
-        if (shown) CloseHandle(shown);
+        Held events;  // closes whatever of them was opened
+        events.asked = OpenEventW(EVENT_MODIFY_STATE, FALSE, event_name(suffix, L"ask").c_str());
+        events.shown = OpenEventW(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE,
+                                  event_name(suffix, L"shown").c_str());
+        if (events.asked && events.shown) {
+            ResetEvent(events.shown);
+            // Windows lets a program come to the front only when the one in front allows it.
+            AllowSetForegroundWindow(ASFW_ANY);
+            SetEvent(events.asked);
+            CloseHandle(std::exchange(events.asked, nullptr));
+            const DWORD wait = static_cast<DWORD>(time_left(deadline).count());
+            return WaitForSingleObject(events.shown, wait) == WAIT_OBJECT_0;
+        }
         // The running copy makes "ask" a moment before "shown".
         if (time_left(deadline) < RetryInterval) return false;
         Sleep(static_cast<DWORD>(RetryInterval.count()));
     }
-    ResetEvent(shown);
-    // Windows lets a program come to the front only when the one in front allows it.
-    AllowSetForegroundWindow(ASFW_ANY);
-    SetEvent(asked);
-    CloseHandle(asked);
-    const bool answered =
-        WaitForSingleObject(shown, static_cast<DWORD>(time_left(deadline).count())) ==
-        WAIT_OBJECT_0;
-    CloseHandle(shown);
-    return answered;
 }
 
 }  // namespace fw
