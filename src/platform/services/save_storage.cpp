@@ -119,21 +119,17 @@ std::optional<std::string> FileSaveStorage::set_aside(Copy copy,
         save_files::move_aside(path, target);
     }
     save_files::sync_folder(folder_);
-    remove_oldest_kept(target.substr(folder_.size()));
+    // A copy that cannot be removed now goes at a later keeping-aside.
+    for (const std::string& old : oldest_kept(save_files::folder_entries(folder_), file_name_,
+                                              KeptAsideLimit, target.substr(folder_.size()))) {
+        save_files::remove_file(folder_ + old);
+    }
     return target;
 }
 
 void FileSaveStorage::put_twin_in_place(const std::string& text) {
     resolve_paths();
     save_files::put_twin_in_place(filepath_, filepath_tmp_, text);
-}
-
-// A copy that cannot be removed now goes at a later keeping-aside.
-void FileSaveStorage::remove_oldest_kept(const std::string& just_kept) {
-    for (const std::string& old :
-         oldest_kept(save_files::folder_entries(folder_), file_name_, KeptAsideLimit, just_kept)) {
-        save_files::remove_file(folder_ + old);
-    }
 }
 
 // ---- browser backend
@@ -207,7 +203,10 @@ std::optional<std::string> BrowserSaveStorage::set_aside(Copy copy,
         return store_->get_item(key).has_value();
     });
     set_item(target, *value);
-    remove_oldest_kept(target);
+    for (const std::string& old :
+         oldest_kept(store_->keys(), storage_item_, KeptAsideLimit, target)) {
+        store_->remove_item(old);
+    }
     return target;
 }
 
@@ -215,13 +214,6 @@ std::optional<std::string> BrowserSaveStorage::set_aside(Copy copy,
 // takes its text so that the next start finds the cat there rather than recovering again.
 void BrowserSaveStorage::put_twin_in_place(const std::string& text) {
     set_item(storage_item_, text);
-}
-
-void BrowserSaveStorage::remove_oldest_kept(const std::string& just_kept) {
-    for (const std::string& old :
-         oldest_kept(store_->keys(), storage_item_, KeptAsideLimit, just_kept)) {
-        store_->remove_item(old);
-    }
 }
 
 }  // namespace fw

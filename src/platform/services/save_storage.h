@@ -118,7 +118,6 @@ class FileSaveStorage : public SaveStorage {
 
     void resolve_paths();
     const std::string& path_of(Copy copy);
-    void remove_oldest_kept(const std::string& just_kept);
 };
 
 // The document under a key of a browser-like store; each write goes to "<key>_tmp" first. A
@@ -145,7 +144,6 @@ class BrowserSaveStorage : public SaveStorage {
 
     std::optional<std::string> get_with_retries(const std::string& key);
     void set_item(const std::string& key, const std::string& text);
-    void remove_oldest_kept(const std::string& just_kept);
 };
 
 }  // namespace fw

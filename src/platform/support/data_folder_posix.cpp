@@ -42,19 +42,16 @@ std::string DataFolder::base() {
 std::string DataFolder::make(const std::string& base, const std::string& vendor,
                              const std::string& app) {
     if (base.empty() || base[0] != '/') {
-        throw std::runtime_error("no data folder: XDG_DATA_HOME and HOME are unset or relative "
-                                 "and the account has no home folder");
+        throw std::runtime_error(
+            "no data folder: XDG_DATA_HOME and HOME are unset or relative "
+            "and the account has no home folder");
     }
-    std::string path = base;
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
+    const std::string path = base + "/" + vendor + "/" + app;
+    // Every folder on the way, from the base's own parents on.
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         make_folder(path.substr(0, slash));
+        if (slash == std::string::npos) return path + "/";
     }
-    for (const std::string& part : {std::string(), vendor, app}) {
-        if (!part.empty()) path += "/" + part;
-        make_folder(path);
-    }
-    return path + "/";
 }
 
 }  // namespace fw
