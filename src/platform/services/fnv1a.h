@@ -9,15 +9,13 @@
 namespace fw {
 
 class Fnv1a {
-public:
-    // One unit: a byte, or a wider unit such as a UTF-16 code unit, folded in whole.
-    void add(std::uint64_t unit) { value_ = (value_ ^ unit) * Prime; }
+  public:
     void add(const std::string& bytes) {
-        for (const char c : bytes) add(static_cast<unsigned char>(c));
+        for (const char c : bytes) value_ = (value_ ^ static_cast<unsigned char>(c)) * Prime;
     }
     std::uint64_t value() const { return value_; }
 
-private:
+  private:
     static constexpr std::uint64_t Prime = 0x100000001B3ULL;
     std::uint64_t value_ = 0xCBF29CE484222325ULL;
 };
