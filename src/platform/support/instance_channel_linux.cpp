@@ -21,31 +21,23 @@ struct InstanceChannel::Held {
 
 namespace {
 
-class Address {
-  public:
-    explicit Address(const std::string& suffix) {
-        const std::string name = "purrholm-" + std::to_string(::geteuid()) + suffix;
-        address_.sun_family = AF_UNIX;
-        // Abstract: a zero byte first, and the name as long as the size says, without an end.
-        const std::size_t length = std::min(name.size(), sizeof(address_.sun_path) - 1);
-        std::memcpy(address_.sun_path + 1, name.data(), length);
-        size_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
-    }
-    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address_); }
-    socklen_t size() const { return size_; }
+// Abstract: a zero byte first, and the name as long as the size says, without an end.
+socklen_t address_of(const std::string& suffix, sockaddr_un& address) {
+    const std::string name = "purrholm-" + std::to_string(::geteuid()) + suffix;
+    address.sun_family = AF_UNIX;
+    const std::size_t length = std::min(name.size(), sizeof(address.sun_path) - 1);
+    std::memcpy(address.sun_path + 1, name.data(), length);
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
 
-  private:
-    sockaddr_un address_{};
-    socklen_t size_ = 0;
-};
-
-std::string failure(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string failure(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 bool same_user(int fd) {
     ucred peer{};
     socklen_t size = sizeof(peer);
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::geteuid();
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
 }
 
 // A copy that gave up waiting (the running copy was stopped, or busy) has closed its end; it
@@ -74,8 +66,9 @@ InstanceChannel::InstanceChannel(const std::string& suffix) {
         reason_ = failure("cannot make a socket");
         return;
     }
-    const Address address(suffix);
-    if (::bind(fd, address.get(), address.size()) == 0 && ::listen(fd, 8) == 0) {
+    sockaddr_un address{};
+    const socklen_t size = address_of(suffix, address);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 && ::listen(fd, 8) == 0) {
         held_ = std::make_unique<Held>(Held{fd});
         state_ = State::Held;
         return;
@@ -92,7 +85,9 @@ InstanceChannel::~InstanceChannel() {
     if (held_) ::close(held_->fd);
 }
 
-std::intptr_t InstanceChannel::waitable() const { return held_ ? held_->fd : -1; }
+std::intptr_t InstanceChannel::waitable() const {
+    return held_ ? held_->fd : -1;
+}
 
 void InstanceChannel::serve(const std::function<void()>& show) {
     if (!held_) return;
@@ -109,13 +104,14 @@ void InstanceChannel::serve(const std::function<void()>& show) {
 }
 
 bool InstanceChannel::ask_to_show(const std::string& suffix, std::chrono::milliseconds timeout) {
-    const Address address(suffix);
+    sockaddr_un address{};
+    const socklen_t size = address_of(suffix, address);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         // Never blocks in connect: a running copy that stopped serving fills its queue.
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
-        if (::connect(fd, address.get(), address.size()) == 0) {
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), size) == 0) {
             const bool answered = same_user(fd) && answered_within(fd, time_left(deadline));
             ::close(fd);
             return answered;
