@@ -35,7 +35,6 @@ class SdlAudio {
     // Silences what plays now and every later sound, or lets sound play again; returns
     // whether sound is now off.
     bool toggle_mute();
-    bool muted() const { return muted_; }
     // Whether the machine has a sound device at all: asks it once, when no sound has yet.
     bool has_device();
     bool device_open() const { return device_ != 0; }

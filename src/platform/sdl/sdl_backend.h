@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "platform/framework/backend.h"
-#include "platform/support/input_latch.h"
 #include "platform/sdl/connection_watch.h"
-#include "platform/support/instance_channel.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_command.h"
+#include "platform/support/input_latch.h"
+#include "platform/support/instance_channel.h"
 
 namespace fw {
 
@@ -45,11 +45,14 @@ class SdlBackend : public Backend {
     bool needs_full_present() override { return std::exchange(needs_present_, false); }
     bool picture_visible() const override { return visible_; }
     void set_border_color(std::uint32_t rgb) override { border_color_ = rgb; }
-    bool held(Button button) const override;
+    bool held(Button button) const override { return latch_.held(button); }
     double mouse_x() const override { return mouse_x_; }
     double mouse_y() const override { return mouse_y_; }
-    void show_cursor(bool visible) override;
-    void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
+    void show_cursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+    // One stream serves every channel; the game only plays on channel 0.
+    void play(int, const std::vector<std::int16_t>& samples, int sample_rate) override {
+        audio_.play(samples, sample_rate);
+    }
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
 
     bool fullscreen() const;
@@ -68,6 +71,7 @@ class SdlBackend : public Backend {
     void sleep_until(Uint64 deadline, Uint64 now);
     void handle_events();
     void handle_window_event(const SDL_WindowEvent& event);
+    void bring_forward();
     void run(WindowCommand command);
     int output_cap() const;
     bool within_output_cap() const;
