@@ -90,7 +90,4 @@ class HeadlessBackend : public Backend {
     std::unique_ptr<KeyValueStore> store_;
 };
 
-// Writes the current screen, through the current palette, as an RGB PNG.
-void save_screen_png(const std::string& path);
-
 }  // namespace fw
