@@ -93,8 +93,7 @@ void SdlBackend::open(const Config& cfg) {
                                cfg.width * cfg.scale, cfg.height * cfg.scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) fail("cannot open a window");
-    WindowSystem::end_with_the_display();
-    x11_bit_ = watch_.watch(WindowSystem::x11_connection(window_));
+    x11_bit_ = watch_.watch(WindowSystem::hold_display(window_));
     SDL_SetWindowMinimumSize(window_, std::min(MinimumWidth, cfg.width),
                              std::min(MinimumHeight, cfg.height));
     set_window_icon(window_);
@@ -117,8 +116,8 @@ void SdlBackend::loop(const std::function<void()>& frame) {
     while (!quit_ && !dropped_save_taken_) {
         if (events_due()) handle_events();
         if (quit_ || dropped_save_taken_) break;
-        if (channel_ && (channel_news_ || !channel_bit_)) {
-            channel_news_ = false;
+        if (channel_ && ((news_ & channel_bit_) || !channel_bit_)) {
+            news_ &= ~channel_bit_;
             channel_->serve([this] { bring_forward(); });
         }
         refresh_held();
@@ -141,7 +140,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
 // only news from the display matters (shown again, closed), so the pump runs when the X
 // connection had something to read during the last sleep, and once a second besides.
 bool SdlBackend::events_due() {
-    return visible_ || !x11_bit_ || x11_news_ || ++frames_since_events_ >= config_.fps;
+    return visible_ || !x11_bit_ || (news_ & x11_bit_) || ++frames_since_events_ >= config_.fps;
 }
 
 // The sleep listens to the channel and, unseen, to the X connection (seen, the events are read
@@ -158,8 +157,7 @@ void SdlBackend::sleep_until(Uint64 deadline, Uint64 now) {
     }
     const unsigned news = watch_.wait(static_cast<int>(milliseconds(now)));
     if (!news) return;
-    x11_news_ = x11_news_ || (news & x11_bit_);
-    channel_news_ = channel_news_ || (news & channel_bit_);
+    news_ |= news;
     const Uint64 woken = SDL_GetPerformanceCounter();
     if (woken < deadline) SDL_Delay(milliseconds(woken));
 }
@@ -180,7 +178,7 @@ void SdlBackend::bring_forward() {
 
 void SdlBackend::handle_events() {
     frames_since_events_ = 0;
-    x11_news_ = false;
+    news_ &= ~x11_bit_;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         latch_event(event);
@@ -417,10 +415,9 @@ void SdlBackend::keep_within_output_cap() {
     SDL_GetWindowSize(window_, &width, &height);
     SDL_GetWindowSizeInPixels(window_, &output_width, &output_height);
     // In window units, for a window whose pixels may be finer than its units.
-    const auto capped = [this](int units, int pixels) {
-        return pixels <= output_cap() ? units
-                                      : static_cast<int>(static_cast<long long>(units) *
-                                                         output_cap() / std::max(1, pixels));
+    const auto capped = [cap = output_cap()](int units, int pixels) {
+        return static_cast<int>(
+            std::min<long long>(units, 1LL * units * cap / std::max(1, pixels)));
     };
     log_line("Window too large, shrunk to the largest picture the renderer takes");
     SDL_SetWindowSize(window_, capped(width, output_width), capped(height, output_height));

@@ -105,8 +105,7 @@ class SdlBackend : public Backend {
     unsigned x11_bit_ = 0;
     unsigned channel_bit_ = 0;
     int frames_since_events_ = 0;
-    bool x11_news_ = false;
-    bool channel_news_ = false;
+    unsigned news_ = 0;  // the bits of the connections that had news in a sleep, until served
     std::uint32_t border_color_ = 0;
     InputLatch latch_;
     bool clicked_ = false;  // a left button press since the last frame

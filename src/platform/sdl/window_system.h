@@ -1,8 +1,6 @@
-// What the desktop's window system gives the program beyond SDL: a start only where a player
-// can see it, an end at once, with one line, when the display goes away, the connection the
-// frame's sleep listens to, every size of the icon and a window brought forward. Each system's
-// own, in window_system_<system>.cpp, which alone sees its headers (Xlib's macros clash with
-// ordinary names).
+// What the desktop's window system gives the program beyond SDL. Each system's own, in
+// window_system_<system>.cpp, which alone sees its headers (Xlib's macros clash with ordinary
+// names).
 #pragma once
 
 #include <vector>
@@ -20,12 +18,11 @@ class WindowSystem {
     // driver chosen through SDL's own SDL_VIDEODRIVER variable is taken as it is.
     static void start_video();
 
-    // Called once the window is open: a lost X connection ends the process at once. Xlib's
-    // own handler calls exit(), whose handlers would tear SDL down over the dead connection.
-    static void end_with_the_display();
-
-    // The X connection's file descriptor, or -1 when the window is not on X11.
-    static int x11_connection(SDL_Window* window);
+    // Called once the window is open: from then on a lost X connection ends the process at
+    // once, with one line. Xlib's own handler calls exit(), whose handlers would tear SDL down
+    // over the dead connection. Answers the X connection's file descriptor, for the frame's
+    // sleep to listen to, or -1 when the window is not on X11.
+    static int hold_display(SDL_Window* window);
 
     // Hands the desktop every size (smallest first) where SDL's one picture would be all it
     // gets.

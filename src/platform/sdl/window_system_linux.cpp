@@ -73,17 +73,13 @@ void WindowSystem::start_video() {
     refuse("cannot reach the display \"" + (x11.empty() ? wayland : x11) + "\"");
 }
 
-void WindowSystem::end_with_the_display() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return;
+int WindowSystem::hold_display(SDL_Window* window) {
+    const std::optional<SDL_SysWMinfo> info = x11_info(window);
+    if (!info) return -1;
     using Handler = int (*)(void*);
     using SetHandler = Handler (*)(Handler);
     if (auto set = xlib<SetHandler>("XSetIOErrorHandler")) set(on_lost_connection);
-}
-
-int WindowSystem::x11_connection(SDL_Window* window) {
-    const std::optional<SDL_SysWMinfo> info = x11_info(window);
-    return info ? ConnectionNumber(info->info.x11.display) : -1;
+    return ConnectionNumber(info->info.x11.display);
 }
 
 // SDL gives an X11 window one icon size; _NET_WM_ICON holds a list, width and height before

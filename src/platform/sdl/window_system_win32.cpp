@@ -16,9 +16,7 @@ void WindowSystem::start_video() {
     }
 }
 
-void WindowSystem::end_with_the_display() {}
-
-int WindowSystem::x11_connection(SDL_Window*) {
+int WindowSystem::hold_display(SDL_Window*) {
     return -1;
 }
 
