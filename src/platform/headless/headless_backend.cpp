@@ -21,18 +21,9 @@ void HeadlessBackend::loop(const std::function<void()>& frame) {
     }
 }
 
-void HeadlessBackend::present(const std::uint32_t* rgb, int width, int height) {
-    last_presented_.assign(rgb, rgb + static_cast<std::size_t>(width) * height);
-    ++present_count_;
-}
-
 bool HeadlessBackend::held(Button button) const {
     const int i = static_cast<int>(button);
     return i >= 0 && i < static_cast<int>(Button::Count) && held_[i];
-}
-
-void HeadlessBackend::play(int channel, const std::vector<std::int16_t>& samples, int) {
-    played_.push_back({frame_, channel, samples.size()});
 }
 
 std::string HeadlessBackend::user_data_dir(const std::string& vendor, const std::string& app) {

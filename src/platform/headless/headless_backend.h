@@ -54,7 +54,10 @@ class HeadlessBackend : public Backend {
     void open(const Config&) override {}
     void loop(const std::function<void()>& frame) override;
     void request_quit() override { quit_ = true; }
-    void present(const std::uint32_t* rgb, int width, int height) override;
+    void present(const std::uint32_t* rgb, int width, int height) override {
+        last_presented_.assign(rgb, rgb + static_cast<std::size_t>(width) * height);
+        ++present_count_;
+    }
     bool needs_full_present() override { return std::exchange(exposed_, false); }
     bool picture_visible() const override { return visible_; }
     void set_border_color(std::uint32_t rgb) override { border_color_ = rgb; }
@@ -67,7 +70,9 @@ class HeadlessBackend : public Backend {
     }
     // Every set of notice lines handed over, in order.
     const std::vector<std::vector<std::string>>& shown_notices() const { return shown_notices_; }
-    void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
+    void play(int channel, const std::vector<std::int16_t>& samples, int) override {
+        played_.push_back({frame_, channel, samples.size()});
+    }
     // A folder under data_root (a fresh temporary folder when data_root is empty).
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
     std::unique_ptr<KeyValueStore> key_value_store() override { return std::move(store_); }

@@ -22,7 +22,7 @@ class SdlAudio {
 
     explicit SdlAudio(Uint64 keep_open_milliseconds = KeepOpenMilliseconds)
         : keep_open_milliseconds_(keep_open_milliseconds) {}
-    ~SdlAudio();
+    ~SdlAudio() { close(); }
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
