@@ -15,11 +15,17 @@
 #include "platform/framework/backend.h"
 #include "platform/sdl/connection_watch.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/window_command.h"
 #include "platform/support/input_latch.h"
 #include "platform/support/instance_channel.h"
 
 namespace fw {
+
+// The keys that act on the window rather than on the game: F11 and Alt+Enter toggle
+// fullscreen, M toggles sound, F12 takes a screenshot. None of them is a game key.
+enum class WindowCommand { None, ToggleFullscreen, ToggleMute, Screenshot };
+
+// The command a key press asks for. Held keys repeat; only the first press counts.
+WindowCommand window_command(const SDL_KeyboardEvent& key);
 
 class SdlBackend : public Backend {
   public:
