@@ -11,10 +11,7 @@ std::function<void(const wchar_t*)>& replaced_call() {
 }  // namespace
 
 void set_shell_identity(const wchar_t* app_id) {
-    if (const auto& call = replaced_call()) {
-        call(app_id);
-        return;
-    }
+    if (const auto& call = replaced_call()) return call(app_id);
     set_system_shell_identity(app_id);
 }
 

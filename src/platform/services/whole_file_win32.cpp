@@ -1,7 +1,5 @@
 #include <windows.h>
 
-#include <cerrno>
-
 #include "platform/services/whole_file_calls.h"
 #include "platform/services/wide_path.h"
 
@@ -49,7 +47,7 @@ bool close(Handle file, int& error) {
     return false;
 }
 
-// Nothing written is what write_whole reports as a full disk, and so does Windows then.
+// Windows says why nothing was written too: write_whole calls that a full disk.
 long long write_some(Handle file, const char* data, std::size_t size) {
     DWORD n = 0;
     const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);

@@ -25,8 +25,10 @@ std::string Screenshot::save(const std::uint32_t* rgb, int width, int height,
     std::filesystem::create_directories(std::filesystem::u8path(folder), error);
     if (error) throw std::runtime_error("cannot make " + folder + ": " + error.message());
     const std::vector<unsigned char> png = PngWriter::encode(rgb, width, height, Scale);
-    // Pictures are taken on the main thread alone, so std::localtime's shared result is safe.
-    const std::tm local = *std::localtime(&when);
+    // Pictures are taken on the main thread alone, so std::localtime's shared result is safe. A
+    // time it cannot convert (before 1970 on Windows) names the picture by a zero date.
+    const std::tm* converted = std::localtime(&when);
+    const std::tm local = converted ? *converted : std::tm{};
     for (int nth = 1; nth <= MaxSameSecond; ++nth) {
         const std::string path = folder + PathSeparator + file_name(title, local, nth);
         if (save_files::exists(path)) continue;
