@@ -97,13 +97,21 @@ TEST_F(PictureFiles, ScreenshotsGoIntoANewFolderUnderNamesThatNeverCollide) {
 #else
     localtime_r(&when, &local);
 #endif
-    EXPECT_EQ(paths[0], folder + Screenshot::PathSeparator +
-                              Screenshot::file_name("Fernwhistle", local, 1));
-    EXPECT_EQ(paths[1], folder + Screenshot::PathSeparator +
-                              Screenshot::file_name("Fernwhistle", local, 2));
-    EXPECT_EQ(paths[2], folder + Screenshot::PathSeparator +
-                              Screenshot::file_name("Fernwhistle", local, 3));
+    EXPECT_EQ(paths[0],
+              folder + Screenshot::PathSeparator + Screenshot::file_name("Fernwhistle", local, 1));
+    EXPECT_EQ(paths[1],
+              folder + Screenshot::PathSeparator + Screenshot::file_name("Fernwhistle", local, 2));
+    EXPECT_EQ(paths[2],
+              folder + Screenshot::PathSeparator + Screenshot::file_name("Fernwhistle", local, 3));
     for (const std::string& path : paths) expect_crisp(frame, 320, 240, 4, fw::read_png_rgba(path));
+}
+
+// A clock set before 1970 is no reason to lose the picture: Windows cannot convert such a time
+// to a local date at all.
+TEST_F(PictureFiles, AScreenshotOfAClockBefore1970IsSavedAllTheSame) {
+    const auto frame = checker(8, 8, 5);
+    const std::string path = Screenshot::save(frame.data(), 8, 8, scratch(), "Fernwhistle", -86400);
+    expect_crisp(frame, 8, 8, Screenshot::Scale, fw::read_png_rgba(path));
 }
 
 #ifdef _WIN32
