@@ -29,7 +29,6 @@ struct DrawCommand {
     std::string text;
 
     bool operator==(const DrawCommand& other) const;
-    bool operator!=(const DrawCommand& other) const { return !(*this == other); }
 };
 
 class DrawList {

@@ -23,16 +23,21 @@ Backend& backend() {
     return *state().backend;
 }
 
-void init(const Config& cfg) {
-    FrameworkState& s = state();
+namespace {
+// A game built again in the same process (on a save the player handed it) builds its palette
+// again from the default colours, as at the first start.
+void start_screen(FrameworkState& s, const Config& cfg) {
     s.config = cfg;
     s.overlay = Overlay(cfg.notice_font, cfg.notice_fallback_font);
     s.draws.forget();
-    // A game built again in the same process (on a save the player handed it) builds its
-    // palette again from the default colours, as at the first start.
     s.palette = default_palette();
     s.screen = Image(cfg.width, cfg.height);
     s.presented_pixels.clear();
+}
+}  // namespace
+
+void init(const Config& cfg) {
+    start_screen(state(), cfg);
     backend().open(cfg);
     // Every build ships the pack beside images/ and fonts/; without it the files are decoded.
     std::string problem;
@@ -146,14 +151,9 @@ std::unique_ptr<KeyValueStore> key_value_store() {
 void reset() {
     FrameworkState& s = state();
     s.backend.reset();
-    s.draws.forget();
-    s.config = Config{};
-    s.palette = default_palette();
-    s.screen = Image(s.config.width, s.config.height);
-    s.presented_pixels.clear();
+    start_screen(s, Config{});
     s.presented_palette.clear();
     s.rgb_buffer.clear();
-    s.overlay = Overlay();
     NoticeBoard::clear();
     s.presented_notices = s.forwarded_notices = NoticeBoard::version();
     set_wall_clock(nullptr);

@@ -50,14 +50,7 @@ public:
         : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
     Image(Image&& other) noexcept
         : width_(other.width_), height_(other.height_), pixels_(moved_from(other)) {}
-    Image& operator=(const Image& other) {
-        changing();
-        width_ = other.width_;
-        height_ = other.height_;
-        pixels_ = other.pixels_;
-        return *this;
-    }
-    Image& operator=(Image&& other) noexcept {
+    Image& operator=(Image other) noexcept {
         changing();
         width_ = other.width_;
         height_ = other.height_;
@@ -118,17 +111,9 @@ public:
 
     Font() = default;
     Font(const Font& other) = default;
-    Font(Font&& other) noexcept
-        : glyphs_((other.changing(), std::move(other.glyphs_))),
-          ascent_(other.ascent_),
-          line_height_(other.line_height_),
-          default_advance_(other.default_advance_) {}
-    Font& operator=(const Font& other) {
-        if (this != &other) assign(Font(other));
-        return *this;
-    }
-    Font& operator=(Font&& other) noexcept {
-        if (this != &other) assign(std::move(other));
+    Font(Font&& other) noexcept { assign(std::move(other)); }
+    Font& operator=(Font other) noexcept {
+        assign(std::move(other));
         return *this;
     }
     ~Font() { draw_sync::before_change(); }
