@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <optional>
 
 namespace fw {
 
@@ -13,8 +12,7 @@ constexpr long long MaxDigitsValue = 1000000000;
 }  // namespace
 
 BdfFont BdfReader::read(const std::string& text, const std::string& name) {
-    BdfReader reader(text, name);
-    return reader.read_font();
+    return BdfReader(text, name).read_font();
 }
 
 BdfFont BdfReader::read_font() {

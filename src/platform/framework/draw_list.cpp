@@ -105,14 +105,7 @@ void DrawList::flush(Image& screen) {
 }
 
 void DrawList::forget() {
-    painted_frames_ = 0;
-    kept_frames_ = 0;
-    frame_.clear();
-    previous_.clear();
-    done_ = 0;
-    in_frame_ = false;
-    previous_valid_ = false;
-    screen_changed_ = true;
+    *this = DrawList();
     has_pending = false;
 }
 
