@@ -102,6 +102,9 @@ class Image : public DrawSource {
     }
 
   private:
+    // Copies the part of a width x height picture at (x, y) that falls inside the image.
+    void place(int x, int y, int width, int height, const std::vector<Index>& pixels);
+
     int width_;
     int height_;
     std::vector<Index> pixels_;
