@@ -45,10 +45,6 @@ void init(const Config& cfg) {
 }
 
 namespace {
-bool frame_differs_from_presented(const FrameworkState& s) {
-    return s.screen.pixels() != s.presented_pixels || s.palette != s.presented_palette;
-}
-
 // The scene with the notices over it, in a picture of its own; nothing when there are none.
 const std::uint32_t* overlaid_picture(FrameworkState& s) {
     const std::vector<std::string> lines = NoticeBoard::lines();
@@ -67,8 +63,10 @@ void present_if_needed() {
     // An unpainted frame leaves the screen as it was: only the palette can differ then.
     const bool painted = s.draws.take_screen_changed();
     const bool notices_changed = NoticeBoard::version() != s.presented_notices;
-    if (!must && !painted && !notices_changed && s.palette == s.presented_palette) return;
-    if (!must && !notices_changed && !frame_differs_from_presented(s)) return;
+    if (!must && !notices_changed && s.palette == s.presented_palette &&
+        (!painted || std::as_const(s.screen).pixels() == s.presented_pixels)) {
+        return;
+    }
     s.rgb_buffer.resize(s.screen.pixels().size());
     screen_to_rgb(s.rgb_buffer.data());
     const std::uint32_t* overlaid = overlaid_picture(s);
