@@ -23,8 +23,6 @@
 
 namespace fw {
 
-struct BdfFont;
-
 using Color = std::uint32_t;  // 0xRRGGBB
 using Index = std::uint16_t;  // a palette index, as images and the screen hold it
 constexpr int NoColorKey = -1;
@@ -120,11 +118,19 @@ class Font : public DrawSource {
         int advance = 0;                  // DWIDTH
         std::vector<std::uint32_t> rows;  // one bit per pixel, most significant bit leftmost
     };
+    // What a font file holds: the glyphs by character code, and the metrics.
+    struct Data {
+        std::unordered_map<std::uint32_t, Glyph> glyphs;
+        int ascent = 0;
+        int line_height = 0;
+        int default_advance = 0;  // for a character the font lacks
+    };
 
     static Font load(const std::string& bdf_path);                            // throws AssetError
     static Font parse(const std::string& bdf_text, const std::string& name);  // throws AssetError
 
     Font() = default;
+    explicit Font(Data data) : data_(std::move(data)) {}
     Font(const Font&) = default;
     Font(Font&&) = default;
     Font& operator=(const Font&) = default;
@@ -132,17 +138,12 @@ class Font : public DrawSource {
     ~Font() { draw_sync::before_change(); }
 
     const Glyph* glyph(std::uint32_t code) const;
-    int ascent() const { return ascent_; }
-    int line_height() const { return line_height_; }
-    int default_advance() const { return default_advance_; }  // for a character it lacks
+    int ascent() const { return data_.ascent; }
+    int line_height() const { return data_.line_height; }
+    int default_advance() const { return data_.default_advance; }
 
   private:
-    static Font from_bdf(BdfFont&& bdf);
-
-    std::unordered_map<std::uint32_t, Glyph> glyphs_;
-    int ascent_ = 0;
-    int line_height_ = 0;
-    int default_advance_ = 0;
+    Data data_;
 };
 
 // A sound synthesised from an MML string: tempo T, octave O, notes A-G with an optional
