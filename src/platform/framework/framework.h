@@ -152,11 +152,9 @@ class Melody {
   public:
     static constexpr int SampleRate = 22050;
     explicit Melody(const std::string& mml);
-    const std::string& mml() const { return mml_; }
     const std::vector<std::int16_t>& samples() const { return samples_; }
 
   private:
-    std::string mml_;
     std::vector<std::int16_t> samples_;
 };
 
