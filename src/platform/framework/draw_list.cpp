@@ -13,6 +13,27 @@ namespace {
 bool has_pending = false;
 bool painting = false;
 std::uint64_t last_version = 0;
+
+void paint(Image& screen, const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Cls:
+            raster::cls(screen, c.color);
+            break;
+        case DrawCommand::Kind::Rect:
+            raster::rect(screen, c.x, c.y, c.w, c.h, c.color);
+            break;
+        case DrawCommand::Kind::Rectb:
+            raster::rectb(screen, c.x, c.y, c.w, c.h, c.color);
+            break;
+        case DrawCommand::Kind::Blt:
+            raster::blt(screen, c.x, c.y, *c.image, c.u, c.v, c.w, c.h, c.colkey, c.rotate,
+                        c.scale);
+            break;
+        case DrawCommand::Kind::Text:
+            raster::text(screen, c.x, c.y, c.text, c.color, *c.font);
+            break;
+    }
+}
 }  // namespace
 
 namespace draw_sync {
@@ -32,27 +53,6 @@ bool DrawCommand::operator==(const DrawCommand& o) const {
                         c.image, c.font, c.source_version, c.text);
     };
     return fields(*this) == fields(o);
-}
-
-void DrawList::paint(Image& screen, const DrawCommand& c) {
-    switch (c.kind) {
-        case DrawCommand::Kind::Cls:
-            raster::cls(screen, c.color);
-            break;
-        case DrawCommand::Kind::Rect:
-            raster::rect(screen, c.x, c.y, c.w, c.h, c.color);
-            break;
-        case DrawCommand::Kind::Rectb:
-            raster::rectb(screen, c.x, c.y, c.w, c.h, c.color);
-            break;
-        case DrawCommand::Kind::Blt:
-            raster::blt(screen, c.x, c.y, *c.image, c.u, c.v, c.w, c.h, c.colkey, c.rotate,
-                        c.scale);
-            break;
-        case DrawCommand::Kind::Text:
-            raster::text(screen, c.x, c.y, c.text, c.color, *c.font);
-            break;
-    }
 }
 
 void DrawList::begin_frame(Image& screen) {
