@@ -141,24 +141,29 @@
     window.addEventListener('resize', fitCanvas);
     window.addEventListener('orientationchange', fitCanvas);
     if (typeof ResizeObserver === 'function') new ResizeObserver(fitCanvas).observe(below);
-    if (window.matchMedia) watchPixelRatio();
+    watchPixelRatio();
   }
 
   // Buttons are for the mouse and for Tab and Enter; a click leaves the keys to the game.
-  function keepFocusOffButtons(button) {
-    button.addEventListener('mousedown', (event) => event.preventDefault());
+  function keepFocusOffButtons() {
+    for (const button of below.querySelectorAll('button')) {
+      button.addEventListener('mousedown', (event) => event.preventDefault());
+    }
+  }
+
+  // A two-state button names what a press does, and shows the first icon or the second.
+  function showButtonState(button, label, second) {
+    button.setAttribute('aria-label', label);
+    button.title = label;
+    button.querySelector('svg:first-child').toggleAttribute('hidden', second);
+    button.querySelector('svg:last-child').toggleAttribute('hidden', !second);
   }
 
   function setUpMuteButton() {
-    keepFocusOffButtons(muteButton);
     muteButton.addEventListener('click', () => {
       Module.muted = !Module.muted;
-      const label = Module.muted ? 'Sound on' : 'Sound off';
       muteButton.setAttribute('aria-pressed', String(Module.muted));
-      muteButton.setAttribute('aria-label', label);
-      muteButton.title = label;
-      muteButton.querySelector('.on').toggleAttribute('hidden', Module.muted);
-      muteButton.querySelector('.off').toggleAttribute('hidden', !Module.muted);
+      showButtonState(muteButton, Module.muted ? 'Sound on' : 'Sound off', Module.muted);
     });
   }
 
@@ -174,18 +179,13 @@
       : document.webkitFullscreenEnabled;
     if (!enter || !leave || !enabled) return;
     fullscreenButton.hidden = false;
-    keepFocusOffButtons(fullscreenButton);
     fullscreenButton.addEventListener('click', () => {
       const done = fullscreenElement() ? leave.call(document) : enter.call(root);
       if (done && done.catch) done.catch(() => {});  // refused: the page stays as it is
     });
     const show = () => {
       const full = fullscreenElement() !== null;
-      const label = full ? 'Leave full screen' : 'Full screen';
-      fullscreenButton.setAttribute('aria-label', label);
-      fullscreenButton.title = label;
-      fullscreenButton.querySelector('.enter').toggleAttribute('hidden', full);
-      fullscreenButton.querySelector('.leave').toggleAttribute('hidden', !full);
+      showButtonState(fullscreenButton, full ? 'Leave full screen' : 'Full screen', full);
       fitCanvas();
     };
     document.addEventListener('fullscreenchange', show);
@@ -193,10 +193,9 @@
   }
 
   function describeSaveFailure(error) {
-    if (error && error.name === 'QuotaExceededError') {
-      return 'Not saved: the browser’s storage for this page is full.';
-    }
-    return 'Not saved: the browser does not let this page store data.';
+    return error && error.name === 'QuotaExceededError'
+      ? 'Not saved: the browser’s storage for this page is full.'
+      : 'Not saved: the browser does not let this page store data.';
   }
 
   // Space and Enter on a focused button are that button's: the game, which listens on the
@@ -215,7 +214,6 @@
 
   // Where the main pointer is a finger, there are no arrows, D-pad or Space to speak of.
   function fitHelpToPointer() {
-    if (!window.matchMedia) return;
     const desktopHelp = helpLine.textContent;
     const touch = window.matchMedia('(pointer: coarse)');
     const show = () => {
@@ -234,10 +232,6 @@
     showStatus();
     retryButton.hidden = false;
     fitCanvas();
-  }
-
-  function watchForLoadFailure() {
-    retryButton.addEventListener('click', () => window.location.reload());
   }
 
   // A page that waits (behind "open in another tab") has run nothing of the game yet. When a
@@ -336,7 +330,7 @@
 
   // The game itself decides whether it would restore the document.
   function restoreSave(text, fileName) {
-    const restorable = text.length > 0 && text.length <= MaxSaveFileBytes &&
+    const restorable = text.length > 0 &&
       Module.ccall('purrholm_restorable_save', 'number', ['string'], [text]) === 1;
     if (!restorable) {
       fileNote.textContent = 'That file holds no save the game can restore: nothing changed.';
@@ -365,10 +359,6 @@
 
   function setUpSaveFiles() {
     sayOpenedSave();
-    downloadButton.hidden = false;
-    openButton.hidden = false;
-    keepFocusOffButtons(downloadButton);
-    keepFocusOffButtons(openButton);
     downloadButton.addEventListener('click', downloadSave);
     openButton.addEventListener('click', () => {
       if (!runtimeReady) return;
@@ -394,20 +384,18 @@
   // kept offline yet, and the worker would fetch every file again for its copy, so the page
   // leaves a copy of each where the worker's install takes it (after checking its hash).
   const FetchedForWorker = `purrholm-fetched:${new URL('./', window.location.href).pathname}`;
+  const GameFiles = ['index.js', 'index.wasm', 'index.data'];
+  // Each game file's name and a copy of its response (null when it failed), on a first visit.
   let fetchedFiles = null;
 
   function fetchGameFiles() {
-    const fetchOk = (name) => fetch(name).then((response) => {
+    const [script, wasm, data] = GameFiles.map((name) => fetch(name).then((response) => {
       if (!response.ok) throw new Error(`${name}: ${response.status}`);
       return response;
-    });
-    const script = fetchOk('index.js');
-    const wasm = fetchOk('index.wasm');
-    const data = fetchOk('index.data');
+    }));
     if (isFirstVisit()) {
-      const copy = (response) => response.clone();
-      const none = () => null;  // the start reports the failure
-      fetchedFiles = { script: script.then(copy, none), wasm: wasm.then(copy, none), data: data.then(copy, none) };
+      fetchedFiles = [script, wasm, data].map((response, i) =>
+        [GameFiles[i], response.then((whole) => whole.clone(), () => null)]);  // the start reports a failure
     }
     const module = wasm.then((response) => WebAssembly.compileStreaming(response));
     module.catch(() => {});  // reported where the game asks for it
@@ -439,14 +427,11 @@
     if (!fetchedFiles) return Promise.resolve();
     const files = fetchedFiles;
     fetchedFiles = null;
-    const put = (cache, name, response) => response && cache.put(name, response);
     // A worker already registered installs nothing new now, and would leave the copies behind.
     return navigator.serviceWorker.getRegistration()
-      .then((registration) => registration || caches.open(FetchedForWorker).then((cache) => Promise.all([
-        files.script.then((response) => put(cache, 'index.js', response)),
-        files.wasm.then((response) => put(cache, 'index.wasm', response)),
-        files.data.then((response) => put(cache, 'index.data', response)),
-      ])))
+      .then((registration) => registration || caches.open(FetchedForWorker)
+        .then((cache) => Promise.all(files.map(([name, copy]) =>
+          copy.then((response) => response && cache.put(name, response))))))
       .catch((error) => console.log(`offline copy: ${error.message}`));
   }
 
@@ -461,10 +446,6 @@
     },
     onNotices(lines) {
       status.notices = asPageSentences(lines);
-      showStatus();
-    },
-    setStatus(text) {
-      status.loading = Boolean(text);
       showStatus();
     },
     monitorRunDependencies(left) {
@@ -629,12 +610,13 @@
   });
 
   keepButtonKeysFromGame();
+  keepFocusOffButtons();
+  retryButton.addEventListener('click', () => window.location.reload());
   watchLayout();
   fitHelpToPointer();
   setUpMuteButton();
   setUpFullscreenButton();
   setUpSaveFiles();
-  watchForLoadFailure();
   restartOnNewBuildWhileWaiting();
   showStatus();
   claimSave();
