@@ -4,8 +4,8 @@
 'use strict';
 
 (function () {
-  // One tab at a time plays on the save; the lock carries the save key's name.
-  const SaveLockName = 'purrholm_savedata_0';
+  // The save's key in localStorage. One tab at a time plays on it, under a lock of its name.
+  const SaveKey = 'purrholm_savedata_0';
   // A reloading tab's old page gives the save up within this time.
   const ReloadWaitMs = 2000;
   // Where the Web Locks API is missing, tabs ask each other over a channel, wait this long for
@@ -245,7 +245,6 @@
   }
 
   // The save can leave this browser as a file and come back from one, here or in another.
-  const SaveKey = 'purrholm_savedata_0';
   const SaveTmpKey = `${SaveKey}_tmp`;
   const SaveFilePrefix = 'Fernwhistle save';
 
@@ -521,16 +520,16 @@
       startGame();
       return new Promise(() => {});
     };
-    locks.request(SaveLockName, { ifAvailable: true }, (lock) => {
+    locks.request(SaveKey, { ifAvailable: true }, (lock) => {
       if (lock) return play();
       const giveUp = new AbortController();
       const timer = setTimeout(() => giveUp.abort(), ReloadWaitMs);
-      locks.request(SaveLockName, { signal: giveUp.signal }, () => {
+      locks.request(SaveKey, { signal: giveUp.signal }, () => {
         clearTimeout(timer);
         return play();
       }).catch(() => {
         showPlayingElsewhere();
-        locks.request(SaveLockName, play);
+        locks.request(SaveKey, play);
       });
       return null;
     });
@@ -540,7 +539,7 @@
   // asked first). A tab that plays says so when it goes away; waiting tabs ask again then, and
   // every little while in case the playing tab went without a word.
   function claimSaveWithChannel() {
-    const channel = new BroadcastChannel(SaveLockName);
+    const channel = new BroadcastChannel(SaveKey);
     const me = { id: Math.random(), at: 0 };
     let state = 'asking';
     const askedBefore = (a, b) => a.at < b.at || (a.at === b.at && a.id < b.id);

@@ -18,18 +18,6 @@ mergeInto(LibraryManager.library, {
     FrameSlackMs: 4,
     loop: null,
 
-    startStats: function() {
-      purrholm.stats = {
-        frames: 0,
-        presents: 0,
-        firstPresentMs: null,
-        frameCostsMs: [],
-        soundsPlayed: 0,
-        soundsMuted: 0,
-      };
-      window.purrholmStats = purrholm.stats;
-    },
-
     // Browsers start audio only from a user gesture: the first key or click makes the context.
     listenForGesture: function() {
       var unlock = function() {
@@ -80,11 +68,7 @@ mergeInto(LibraryManager.library, {
     },
 
     onVisibilityChange: function() {
-      if (document.hidden) {
-        purrholm.cancelFrame();
-      } else {
-        purrholm.requestFrame();
-      }
+      document.hidden ? purrholm.cancelFrame() : purrholm.requestFrame();
     },
 
     // Runs call on localStorage. What it throws is described at *errorOut, for the game to
@@ -118,7 +102,14 @@ mergeInto(LibraryManager.library, {
     purrholm.canvas = canvas;
     purrholm.context = context;
     purrholm.image = context.createImageData(width, height);
-    purrholm.startStats();
+    purrholm.stats = window.purrholmStats = {
+      frames: 0,
+      presents: 0,
+      firstPresentMs: null,
+      frameCostsMs: [],
+      soundsPlayed: 0,
+      soundsMuted: 0,
+    };
     purrholm.listenForGesture();
     return 1;
   },
