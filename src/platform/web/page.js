@@ -42,7 +42,9 @@
       .join('\n');
   }
 
-  function showStatus() {
+  // Takes the parts of the status line that changed.
+  function showStatus(changed) {
+    Object.assign(status, changed);
     statusLine.textContent = status.stopped || status.saveFailure || status.notices
       || (status.loading ? 'Loading…' : '');
   }
@@ -98,13 +100,11 @@
   // CSS pixels and is scaled from its top left corner.
   function placePicture(scale, ratio, roomWidth, roomHeight) {
     const zoom = Math.max(1 / canvas.width, scale) / ratio;
-    const width = canvas.width * zoom;
-    const height = canvas.height * zoom;
     const step = wholePixelStep(ratio);
-    canvasBox.width = width;
-    canvasBox.height = height;
-    canvasBox.left = Math.max(0, Math.floor((roomWidth - width) / 2 / step) * step);
-    canvasBox.top = Math.max(0, Math.floor((roomHeight - height) / 2 / step) * step);
+    canvasBox.width = canvas.width * zoom;
+    canvasBox.height = canvas.height * zoom;
+    canvasBox.left = Math.max(0, Math.floor((roomWidth - canvasBox.width) / 2 / step) * step);
+    canvasBox.top = Math.max(0, Math.floor((roomHeight - canvasBox.height) / 2 / step) * step);
     canvas.style.width = `${canvas.width}px`;
     canvas.style.height = `${canvas.height}px`;
     canvas.style.transform = `scale(${zoom})`;
@@ -204,9 +204,7 @@
   function keepButtonKeysFromGame() {
     const ButtonKeys = new Set(['Space', 'Enter', 'NumpadEnter']);
     const guard = (event) => {
-      const target = event.target;
-      if (!(target instanceof HTMLButtonElement) || !ButtonKeys.has(event.code)) return;
-      event.stopImmediatePropagation();
+      if (event.target instanceof HTMLButtonElement && ButtonKeys.has(event.code)) event.stopImmediatePropagation();
     };
     window.addEventListener('keydown', guard, true);
     window.addEventListener('keyup', guard, true);
@@ -228,8 +226,7 @@
   // file, a page opened from the disk) stops the start: say so and offer to try again.
   let runtimeReady = false;
   function showLoadFailure() {
-    status.stopped = 'The game could not be loaded. Check the connection and try again.';
-    showStatus();
+    showStatus({ stopped: 'The game could not be loaded. Check the connection and try again.' });
     retryButton.hidden = false;
     fitCanvas();
   }
@@ -440,16 +437,13 @@
     muted: false,
     fitCanvas,
     onSaveResult(error) {
-      status.saveFailure = error ? describeSaveFailure(error) : '';
-      showStatus();
+      showStatus({ saveFailure: error ? describeSaveFailure(error) : '' });
     },
     onNotices(lines) {
-      status.notices = asPageSentences(lines);
-      showStatus();
+      showStatus({ notices: asPageSentences(lines) });
     },
     monitorRunDependencies(left) {
-      status.loading = left > 0;
-      showStatus();
+      showStatus({ loading: left > 0 });
     },
     onRuntimeInitialized() {
       runtimeReady = true;
@@ -460,17 +454,11 @@
       keepOfflineCopy();
     },
     onAbort() {
-      if (!runtimeReady) {
-        showLoadFailure();
-        return;
-      }
-      status.stopped = 'The game stopped. The browser console says why.';
-      showStatus();
+      if (!runtimeReady) return showLoadFailure();
+      showStatus({ stopped: 'The game stopped. The browser console says why.' });
     },
     onExit(code) {
-      if (code === 0) return;
-      status.stopped = 'The game could not start. The browser console says why.';
-      showStatus();
+      if (code !== 0) showStatus({ stopped: 'The game could not start. The browser console says why.' });
     },
   };
 
@@ -495,8 +483,7 @@
     started = true;
     performance.mark('purrholm-save-claimed');
     elsewhereNotice.hidden = true;
-    status.loading = true;
-    showStatus();
+    showStatus({ loading: true });
     askForPersistenceOnFirstGesture();
     useFetchedGameFiles(fetchGameFiles()).then((source) => {
       const script = document.createElement('script');
@@ -506,8 +493,7 @@
   }
 
   function showPlayingElsewhere() {
-    status.loading = false;
-    showStatus();
+    showStatus({ loading: false });
     elsewhereNotice.hidden = false;
   }
 

@@ -6,10 +6,11 @@
 // which this worker leaves alone.
 'use strict';
 
-const CachePrefix = `purrholm:${new URL(self.registration.scope).pathname}:`;
+const Scope = new URL(self.registration.scope);
+const CachePrefix = `purrholm:${Scope.pathname}:`;
 const CacheName = `${CachePrefix}${Build.version}`;
 // Where a page on its first visit leaves the files it fetched, for the install to take.
-const FetchedByPage = `purrholm-fetched:${new URL(self.registration.scope).pathname}`;
+const FetchedByPage = `purrholm-fetched:${Scope.pathname}`;
 const PageFile = 'index.html';
 const BuildFileNames = new Set(Build.files.map((file) => file.name));
 
@@ -65,9 +66,7 @@ async function fetchWhole(request) {
 
 async function hasHash(response, integrity) {
   const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
-  let binary = '';
-  for (const byte of digest) binary += String.fromCharCode(byte);
-  return `sha256-${btoa(binary)}` === integrity;
+  return `sha256-${btoa(String.fromCharCode(...digest))}` === integrity;
 }
 
 // The page says when it has all it needs; until then a new build waits.
@@ -94,7 +93,7 @@ async function deleteOlderCopies() {
 async function isUnscopedCopyOfScope(name) {
   if (!UnscopedCacheName.test(name)) return false;
   const cache = await caches.open(name);
-  return Boolean(await cache.match(new URL(PageFile, self.registration.scope).href));
+  return Boolean(await cache.match(new URL(PageFile, Scope).href));
 }
 
 self.addEventListener('fetch', (event) => {
@@ -106,15 +105,12 @@ self.addEventListener('fetch', (event) => {
 function buildFileName(request) {
   if (request.method !== 'GET') return null;
   const url = new URL(request.url);
-  const scope = new URL(self.registration.scope);
-  if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
-  let name = url.pathname.slice(scope.pathname.length);
+  if (url.origin !== Scope.origin || !url.pathname.startsWith(Scope.pathname)) return null;
+  let name = url.pathname.slice(Scope.pathname.length);
   if (name === '' && request.mode === 'navigate') name = PageFile;
   return BuildFileNames.has(name) ? name : null;
 }
 
 async function fromCache(name, request) {
-  const cache = await caches.open(CacheName);
-  const cached = await cache.match(name);
-  return cached || fetch(request);
+  return (await caches.match(name, { cacheName: CacheName })) || fetch(request);
 }
