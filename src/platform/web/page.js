@@ -376,30 +376,17 @@
 
   // The game's three files are fetched side by side as soon as the save is ours (index.html
   // has the browser fetch them while it reads the page, and these requests find them under
-  // way), and the WebAssembly compiles while the rest arrives. On a first visit nothing is
-  // kept offline yet, and the worker would fetch every file again for its copy, so the page
-  // leaves a copy of each where the worker's install takes it (after checking its hash).
-  const FetchedForWorker = `purrholm-fetched:${new URL('./', window.location.href).pathname}`;
-  const GameFiles = ['index.js', 'index.wasm', 'index.data'];
-  // Each game file's name and a copy of its response (null when it failed), on a first visit.
-  let fetchedFiles = null;
-
+  // way), and the WebAssembly compiles while the rest arrives. The offline worker's install
+  // takes them from the browser's HTTP cache afterwards, so a first visit fetches each once.
   function fetchGameFiles() {
-    const [script, wasm, data] = GameFiles.map((name) => fetch(name).then((response) => {
+    const fetchOk = (name) => fetch(name).then((response) => {
       if (!response.ok) throw new Error(`${name}: ${response.status}`);
       return response;
-    }));
-    if (isFirstVisit()) {
-      fetchedFiles = [script, wasm, data].map((response, i) =>
-        [GameFiles[i], response.then((whole) => whole.clone(), () => null)]);  // the start reports a failure
-    }
+    });
+    const [script, wasm, data] = ['index.js', 'index.wasm', 'index.data'].map(fetchOk);
     const module = wasm.then((response) => WebAssembly.compileStreaming(response));
     module.catch(() => {});  // reported where the game asks for it
     return { script, module, data };
-  }
-
-  function isFirstVisit() {
-    return 'serviceWorker' in navigator && !navigator.serviceWorker.controller && Boolean(window.caches);
   }
 
   // Hands the fetched files to the game's loader; resolves to the loader's script once the data
@@ -415,20 +402,6 @@
       Module.getPreloadedPackage = () => buffer;
     });
     return Promise.all([files.script.then((response) => response.text()), data]).then(([text]) => text);
-  }
-
-  // Resolves when the copies are where the worker's install looks; a failure only means the
-  // worker fetches the files itself.
-  function leaveFetchedFilesForWorker() {
-    if (!fetchedFiles) return Promise.resolve();
-    const files = fetchedFiles;
-    fetchedFiles = null;
-    // A worker already registered installs nothing new now, and would leave the copies behind.
-    return navigator.serviceWorker.getRegistration()
-      .then((registration) => registration || caches.open(FetchedForWorker)
-        .then((cache) => Promise.all(files.map(([name, copy]) =>
-          copy.then((response) => response && cache.put(name, response))))))
-      .catch((error) => console.log(`offline copy: ${error.message}`));
   }
 
   // The game's own hooks: see web_glue.js.
@@ -574,8 +547,7 @@
   // set waits until this page has loaded all it needs, so no page mixes two builds' files.
   function keepOfflineCopy() {
     if (!('serviceWorker' in navigator)) return;
-    leaveFetchedFilesForWorker().then(() =>
-      navigator.serviceWorker.register(WorkerFile, { updateViaCache: 'none' })).then((registration) => {
+    navigator.serviceWorker.register(WorkerFile, { updateViaCache: 'none' }).then((registration) => {
       const activate = () => {
         if (registration.waiting) registration.waiting.postMessage('activate');
       };

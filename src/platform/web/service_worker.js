@@ -9,8 +9,6 @@
 const Scope = new URL(self.registration.scope);
 const CachePrefix = `purrholm:${Scope.pathname}:`;
 const CacheName = `${CachePrefix}${Build.version}`;
-// Where a page on its first visit leaves the files it fetched, for the install to take.
-const FetchedByPage = `purrholm-fetched:${Scope.pathname}`;
 const PageFile = 'index.html';
 const BuildFileNames = new Set(Build.files.map((file) => file.name));
 
@@ -22,28 +20,19 @@ self.addEventListener('install', (event) => {
 
 async function keepBuildFiles() {
   const cache = await caches.open(CacheName);
-  const fetched = await caches.open(FetchedByPage);
   try {
-    await Promise.all(Build.files.map((file) => keepFile(cache, fetched, file)));
+    await Promise.all(Build.files.map(async ({ name, integrity }) =>
+      cache.put(name, await fetchOfBuild(name, integrity))));
   } catch (error) {
     await caches.delete(CacheName);
     throw error;
-  } finally {
-    await caches.delete(FetchedByPage);
   }
 }
 
-// A file that the page has just fetched is taken from there if it is this build's.
-async function keepFile(cache, fetched, { name, integrity }) {
-  const copy = await fetched.match(name);
-  if (copy && await hasHash(copy.clone(), integrity)) return cache.put(name, copy);
-  return cache.put(name, await fetchOfBuild(name, integrity));
-}
-
-// The files that the browser loads before any script runs (the page, its script, its icon)
-// are still in its HTTP cache, stale or not, and are taken from there, but only when they are
-// this build's: after an update the cache may well hold the previous build's. Anything else is
-// fetched anew. The page is held under the address it was opened at, mostly the scope's; a
+// The page installs the worker once it has drawn a frame, so every file it lists (the page,
+// its script and icon, the game's three files) is still in the browser's HTTP cache, stale or
+// not. Each is taken from there, but only when it is this build's: after an update the cache
+// may well hold the previous build's. Anything else is fetched anew. The page is held under the address it was opened at, mostly the scope's; a
 // file the cache does not hold is not fetched there and then, but fresh below.
 async function fetchOfBuild(name, integrity) {
   const held = name === PageFile ? [self.registration.scope, name] : [name];
@@ -62,11 +51,6 @@ async function fetchWhole(request) {
   const response = await fetch(request);
   if (!response.ok) throw new Error(`${request.url}: ${response.status}`);
   return response;
-}
-
-async function hasHash(response, integrity) {
-  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
-  return `sha256-${btoa(String.fromCharCode(...digest))}` === integrity;
 }
 
 // The page says when it has all it needs; until then a new build waits.
