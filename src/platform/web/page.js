@@ -378,7 +378,9 @@
   // has the browser fetch them while it reads the page, and these requests find them under
   // way), and the WebAssembly compiles while the rest arrives. The offline worker's install
   // takes them from the browser's HTTP cache afterwards, so a first visit fetches each once.
-  function fetchGameFiles() {
+  // Resolves to the game loader's script once the data (which the loader wants at once, when
+  // it runs) is in.
+  function loadGameFiles() {
     const fetchOk = (name) => fetch(name).then((response) => {
       if (!response.ok) throw new Error(`${name}: ${response.status}`);
       return response;
@@ -386,22 +388,16 @@
     const [script, wasm, data] = ['index.js', 'index.wasm', 'index.data'].map(fetchOk);
     const module = wasm.then((response) => WebAssembly.compileStreaming(response));
     module.catch(() => {});  // reported where the game asks for it
-    return { script, module, data };
-  }
-
-  // Hands the fetched files to the game's loader; resolves to the loader's script once the data
-  // (which the loader wants at once, when it runs) is in.
-  function useFetchedGameFiles(files) {
     Module.instantiateWasm = (imports, receive) => {
-      files.module
-        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      module
+        .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
         .catch(showLoadFailure);
       return {};
     };
-    const data = files.data.then((response) => response.arrayBuffer()).then((buffer) => {
+    const dataIn = data.then((response) => response.arrayBuffer()).then((buffer) => {
       Module.getPreloadedPackage = () => buffer;
     });
-    return Promise.all([files.script.then((response) => response.text()), data]).then(([text]) => text);
+    return Promise.all([script.then((response) => response.text()), dataIn]).then(([text]) => text);
   }
 
   // The game's own hooks: see web_glue.js.
@@ -458,7 +454,7 @@
     elsewhereNotice.hidden = true;
     showStatus({ loading: true });
     askForPersistenceOnFirstGesture();
-    useFetchedGameFiles(fetchGameFiles()).then((source) => {
+    loadGameFiles().then((source) => {
       const script = document.createElement('script');
       script.textContent = source;
       document.body.appendChild(script);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/support/stick_rule.h"
 #include "platform/web/local_storage.h"
@@ -61,10 +62,6 @@ void WebBackend::open(const Config& cfg) {
         throw std::runtime_error("no canvas: the page has no 2D <canvas id=\"canvas\">");
     }
     gamepads_usable_ = purrholm_gamepads_usable() != 0;
-    _register_events();
-}
-
-void WebBackend::_register_events() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, this, true, &WebBackend::_on_key);
     emscripten_set_keyup_callback(window, this, true, &WebBackend::_on_key);
@@ -114,9 +111,7 @@ void WebBackend::present(const std::uint32_t* rgb, int width, int height) {
 
 // A canvas keeps its picture; only the very first frame must be shown whatever it holds.
 bool WebBackend::needs_full_present() {
-    const bool needed = first_present_pending_;
-    first_present_pending_ = false;
-    return needed;
+    return std::exchange(first_present_pending_, false);
 }
 
 bool WebBackend::held(Button button) const {

@@ -47,7 +47,6 @@ class WebBackend : public Backend {
     static int _on_key(int type, const EmscriptenKeyboardEvent* event, void* self);
     static void _on_pointer(void* self, double x, double y, int state);
 
-    void _register_events();
     InputLatch::States _sample_gamepad() const;
 
     Config cfg_;

@@ -39,19 +39,14 @@ mergeInto(LibraryManager.library, {
       var loop = purrholm.loop;
       if (!loop) return;
       loop.stopped = true;
-      purrholm.cancelFrame();
+      if (loop.request) cancelAnimationFrame(loop.request);
+      loop.request = 0;
     },
 
     requestFrame: function() {
       var loop = purrholm.loop;
       if (loop.stopped || loop.request || document.hidden || ABORT) return;
       loop.request = requestAnimationFrame(purrholm.onAnimationFrame);
-    },
-
-    cancelFrame: function() {
-      var loop = purrholm.loop;
-      if (loop.request) cancelAnimationFrame(loop.request);
-      loop.request = 0;
     },
 
     onAnimationFrame: function(now) {
@@ -65,10 +60,6 @@ mergeInto(LibraryManager.library, {
         callUserCallback(loop.frame);
       }
       purrholm.requestFrame();
-    },
-
-    onVisibilityChange: function() {
-      document.hidden ? purrholm.cancelFrame() : purrholm.requestFrame();
     },
 
     // Runs call on localStorage. What it throws is described at *errorOut, for the game to
@@ -197,7 +188,9 @@ mergeInto(LibraryManager.library, {
     purrholm.loop = { period: 1000 / fps, due: 0, request: 0, frame: frame, stopped: false };
     // The page stops the game before it replaces the save under it.
     Module.stopFrames = purrholm.stopFrames;
-    document.addEventListener('visibilitychange', purrholm.onVisibilityChange);
+    // A hidden page gets no animation frame, or one that runs nothing: the loop goes on when
+    // the page is seen again.
+    document.addEventListener('visibilitychange', purrholm.requestFrame);
     purrholm.requestFrame();
   },
 
