@@ -19,8 +19,6 @@ void purrholm_present(const std::uint8_t* rgba, int width, int height);
 void purrholm_show_cursor(int visible);
 void purrholm_show_notices(const char* lines);
 void purrholm_play(int channel, const std::int16_t* samples, int count, int sample_rate);
-void purrholm_record_frame_cost(double milliseconds);
-void purrholm_keep_stack_for_loop();
 void purrholm_run_frames(int fps, void (*tick)(void*), void* self);
 void purrholm_stop_frames();
 void purrholm_listen_for_pointer(void (*on_pointer)(void*, double, double, int), void* self);
@@ -80,7 +78,6 @@ void WebBackend::open(const Config& cfg) {
 // so whatever called loop() must stay untouched: the glue keeps that stack reserved.
 void WebBackend::loop(const std::function<void()>& frame) {
     frame_ = frame;
-    purrholm_keep_stack_for_loop();
     purrholm_run_frames(cfg_.fps, &WebBackend::_tick, this);
     emscripten_exit_with_live_runtime();
 }
@@ -89,12 +86,11 @@ void WebBackend::request_quit() {
     purrholm_stop_frames();
 }
 
+// The glue times each call for the page's frame costs.
 void WebBackend::_tick(void* self) {
     auto* backend = static_cast<WebBackend*>(self);
-    const double started = emscripten_get_now();
     backend->inputs_.begin_frame(backend->_sample_gamepad());
     backend->frame_();
-    purrholm_record_frame_cost(emscripten_get_now() - started);
 }
 
 void WebBackend::present(const std::uint32_t* rgb, int width, int height) {

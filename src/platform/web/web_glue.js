@@ -152,24 +152,6 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  purrholm_record_frame_cost__deps: ['$purrholm'],
-  purrholm_record_frame_cost: function(milliseconds) {
-    var stats = purrholm.stats;
-    stats.frames++;
-    stats.frameCostsMs.push(milliseconds);
-    if (stats.frameCostsMs.length > purrholm.FrameCostHistory) stats.frameCostsMs.shift();
-  },
-
-  // The frame loop is entered by unwinding the C++ stack to the browser, and the runtime then
-  // hands that stack to every later call. The objects that called the loop live in it, so it
-  // stays reserved from the end of start-up on.
-  purrholm_keep_stack_for_loop: function() {
-    var reserved = stackSave();
-    addOnPostRun(function() {
-      stackRestore(reserved);
-    });
-  },
-
   // Start-up milestones, for the measurements (tests/web/measure.js).
   purrholm_mark: function(namePtr) {
     performance.mark(UTF8ToString(namePtr));
@@ -181,9 +163,21 @@ mergeInto(LibraryManager.library, {
   purrholm_run_frames__deps: ['$purrholm', '$callUserCallback'],
   purrholm_run_frames: function(fps, tick, self) {
     performance.mark('purrholm-game-built');
+    // The frame loop is entered by unwinding the C++ stack to the browser, and the runtime then
+    // hands that stack to every later call. The objects that called the loop live in it, so it
+    // stays reserved from the end of start-up on.
+    var reserved = stackSave();
+    addOnPostRun(function() {
+      stackRestore(reserved);
+    });
     var run = {{{ makeDynCall('vi', 'tick') }}};
+    var stats = purrholm.stats;
     var frame = function() {
+      var started = performance.now();
       run(self);
+      stats.frames++;
+      stats.frameCostsMs.push(performance.now() - started);
+      if (stats.frameCostsMs.length > purrholm.FrameCostHistory) stats.frameCostsMs.shift();
     };
     purrholm.loop = { period: 1000 / fps, due: 0, request: 0, frame: frame, stopped: false };
     // The page stops the game before it replaces the save under it.
