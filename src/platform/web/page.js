@@ -175,8 +175,7 @@
     const root = document.documentElement;
     const enter = root.requestFullscreen || root.webkitRequestFullscreen;
     const leave = document.exitFullscreen || document.webkitExitFullscreen;
-    const enabled = document.fullscreenEnabled !== undefined ? document.fullscreenEnabled
-      : document.webkitFullscreenEnabled;
+    const enabled = document.fullscreenEnabled ?? document.webkitFullscreenEnabled;
     if (!enter || !leave || !enabled) return;
     fullscreenButton.hidden = false;
     fullscreenButton.addEventListener('click', () => {

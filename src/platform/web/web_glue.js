@@ -107,10 +107,8 @@ mergeInto(LibraryManager.library, {
 
   purrholm_present__deps: ['$purrholm'],
   purrholm_present: function(rgba, width, height) {
+    // Every frame is the whole screen, the size the canvas opened at.
     var image = purrholm.image;
-    if (image.width !== width || image.height !== height) {
-      image = purrholm.image = purrholm.context.createImageData(width, height);
-    }
     image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
     purrholm.context.putImageData(image, 0, 0);
     var stats = purrholm.stats;
