@@ -26,7 +26,7 @@ if [ "${1:-}" = "--one" ]; then
   kill -TERM "$pid" 2>/dev/null || true
   wait "$pid" || true
   [ -s "$stamp" ] || { echo "no frame presented within 20 s" >&2; exit 1; }
-  echo $((($(cat "$stamp") - t0) / 1000000))
+  awk -v t0="$t0" -v t1="$(cat "$stamp")" 'BEGIN { printf "%.1f\n", (t1 - t0) / 1e6 }'
   exit 0
 fi
 
@@ -78,7 +78,7 @@ median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {
   print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 floor_median=$(median ${times[$floor]})
 for program in "${programs[@]}"; do
-  echo "$program, start-up to first frame (ms): $(printf '%s\n' ${times[$program]} | sort -n | xargs)"
+  echo "$program, start-up to first frame (ms): $(printf '%s\n' ${times[$program]} | sort -g | xargs)"
   echo "median: $(median ${times[$program]}) ms over $runs runs"
   [ "$program" != "$floor" ] || continue
   paste -d' ' <(printf '%s\n' ${times[$program]}) <(printf '%s\n' ${times[$floor]}) |

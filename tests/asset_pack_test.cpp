@@ -234,6 +234,34 @@ TEST_F(AssetPackTest, ThePackServesThePictureColoursAndFontItWasMadeFrom) {
     EXPECT_EQ(AssetPack::active().misses(), 0) << log.text();
 }
 
+// A packed picture lands where it is loaded, as the file does, and the blocks that write its
+// runs never pass its end, even where the last run is shorter than a block.
+TEST_F(AssetPackTest, APackedPictureLandsInPlaceAndNeverPastItsEnd) {
+    const auto loaded_at_an_offset = [this] {
+        fw::Image image(60, 50);
+        image.load(7, 3, png);
+        return image.pixels();
+    };
+    const std::vector<fw::Index> from_file = loaded_at_an_offset();
+    fw::forget_scanned_pngs();
+    ASSERT_TRUE(AssetPack::active().decode(pack_of_files()));
+    EXPECT_EQ(loaded_at_an_offset(), from_file);
+    EXPECT_EQ(AssetPack::active().misses(), 0) << log.text();
+
+    fw::PackedPicture strip;
+    strip.width = 20;
+    strip.height = 1;
+    strip.colors = {0xFF0000FFu, 0x00FF00FFu};
+    strip.runs = {0, 2, 1, 16};  // 3 of the first colour, then 17 of the second
+    ASSERT_TRUE(strip.whole());
+    std::vector<fw::Index> out(strip.width + 1, 9);
+    strip.expand({4, 5}, out.data());
+    std::vector<fw::Index> want(3, 4);
+    want.resize(20, 5);
+    want.push_back(9);
+    EXPECT_EQ(out, want) << "the place after the picture is not the picture's";
+}
+
 TEST_F(AssetPackTest, AChangedFileOrPaletteIsDecodedAsWithoutThePack) {
     const struct {
         const char* change;

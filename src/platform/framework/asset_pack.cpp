@@ -155,21 +155,29 @@ PackedPicture::PackedPicture(const RgbaPicture& picture) : width(picture.width),
 }
 
 // Most runs are short, and filling each one index by index was most of a start's loading. So
-// every run is written in whole blocks, the last of which runs over into the place of the
-// next run, which then overwrites it; the picture keeps one block of room for the last.
-std::vector<Index> PackedPicture::expand(const std::vector<Index>& index_of_color) const {
+// a run is written in whole blocks, the last of which runs over into the place of the next
+// run, which then overwrites it; only where the blocks would pass the picture's end is a run
+// filled index by index.
+void PackedPicture::expand(const std::vector<Index>& index_of_color, Index* to) const {
     constexpr std::size_t Block = 16;
-    const std::size_t size = static_cast<std::size_t>(width) * height;
-    std::vector<Index> out(size + Block);
-    Index* to = out.data();
+    Index* const end = to + static_cast<std::size_t>(width) * height;
     for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
-        Index block[Block];
-        std::fill_n(block, Block, index_of_color[static_cast<unsigned char>(runs[i])]);
+        const Index index = index_of_color[static_cast<unsigned char>(runs[i])];
         const std::size_t length = static_cast<unsigned char>(runs[i + 1]) + 1u;
-        for (std::size_t done = 0; done < length; done += Block) std::memcpy(to + done, block, sizeof block);
+        if (static_cast<std::size_t>(end - to) < (length + Block - 1) / Block * Block) {
+            std::fill_n(to, length, index);
+        } else {
+            Index block[Block];
+            std::fill_n(block, Block, index);
+            for (std::size_t done = 0; done < length; done += Block) std::memcpy(to + done, block, sizeof block);
+        }
         to += length;
     }
-    out.resize(size);
+}
+
+std::vector<Index> PackedPicture::expand(const std::vector<Index>& index_of_color) const {
+    std::vector<Index> out(static_cast<std::size_t>(width) * height);
+    expand(index_of_color, out.data());
     return out;
 }
 

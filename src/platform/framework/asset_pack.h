@@ -30,8 +30,10 @@ struct PackedPicture {
     explicit PackedPicture(const RgbaPicture& picture);
     PackedPicture() = default;
 
-    // The picture with each colour replaced by the index given for it, place by place.
+    // The picture with each colour replaced by the index given for it, place by place; the
+    // second form writes it to `to`, which has room for width x height indices.
     std::vector<Index> expand(const std::vector<Index>& index_of_color) const;
+    void expand(const std::vector<Index>& index_of_color, Index* to) const;
     bool whole() const;  // the runs cover the picture exactly and name only its colours
 
     int width = 0, height = 0;

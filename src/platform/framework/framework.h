@@ -91,6 +91,8 @@ private:
         draw_sync::before_change();
         version_ = draw_sync::next_version();
     }
+    // Copies the part of a width x height picture at (x, y) that falls inside the image.
+    void place(int x, int y, int width, int height, const std::vector<Index>& pixels);
     static std::vector<Index> moved_from(Image& other) {
         other.changing();
         return std::move(other.pixels_);

@@ -27,11 +27,11 @@ std::vector<Index> matched(const RgbaPicture& picture, const std::vector<Color>&
 }
 
 // A packed picture needs only its own few colours matched.
-std::vector<Index> matched(const PackedPicture& picture, const std::vector<Color>& palette) {
+std::vector<Index> matched_colors(const PackedPicture& picture, const std::vector<Color>& palette) {
     ColorMatcher matcher(palette);
     std::vector<Index> index_of_color;
     for (const std::uint32_t rgba : picture.colors) index_of_color.push_back(matcher.index_of(rgba));
-    return picture.expand(index_of_color);
+    return index_of_color;
 }
 }  // namespace
 
@@ -44,16 +44,21 @@ Image::Image(int width, int height) : width_(width), height_(height) {
 
 void Image::load(int x, int y, const std::string& png_path) {
     changing();
-    int width = 0, height = 0;
-    std::vector<Index> pixels;
     if (const PackedPicture* packed = AssetPack::active().picture(png_path)) {
-        width = packed->width, height = packed->height;
-        pixels = matched(*packed, palette());
-    } else {
-        const RgbaPicture picture = take_png_rgba(png_path);
-        width = picture.width, height = picture.height;
-        pixels = matched(picture, palette());
+        const std::vector<Index> index_of_color = matched_colors(*packed, palette());
+        // The usual load, a picture into an image of its own size, goes straight into place.
+        if (x == 0 && y == 0 && packed->width == width_ && packed->height == height_) {
+            packed->expand(index_of_color, pixels_.data());
+        } else {
+            place(x, y, packed->width, packed->height, packed->expand(index_of_color));
+        }
+        return;
     }
+    const RgbaPicture picture = take_png_rgba(png_path);
+    place(x, y, picture.width, picture.height, matched(picture, palette()));
+}
+
+void Image::place(int x, int y, int width, int height, const std::vector<Index>& pixels) {
     const int x0 = std::max(0, x), x1 = std::min(width_, x + width);
     const int y0 = std::max(0, y), y1 = std::min(height_, y + height);
     if (x0 >= x1) return;
