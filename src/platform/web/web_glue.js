@@ -35,14 +35,6 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    stopFrames: function() {
-      var loop = purrholm.loop;
-      if (!loop) return;
-      loop.stopped = true;
-      if (loop.request) cancelAnimationFrame(loop.request);
-      loop.request = 0;
-    },
-
     requestFrame: function() {
       var loop = purrholm.loop;
       if (loop.stopped || loop.request || document.hidden || ABORT) return;
@@ -158,7 +150,7 @@ mergeInto(LibraryManager.library, {
   // Frames run on animation frames: at most one per display refresh, fps per second by the
   // clock, and none while the page is hidden. Game time follows the wall clock, so the first
   // frame after a hidden span plays that whole span at once.
-  purrholm_run_frames__deps: ['$purrholm', '$callUserCallback'],
+  purrholm_run_frames__deps: ['$purrholm', '$callUserCallback', 'purrholm_stop_frames'],
   purrholm_run_frames: function(fps, tick, self) {
     performance.mark('purrholm-game-built');
     // The frame loop is entered by unwinding the C++ stack to the browser, and the runtime then
@@ -179,7 +171,7 @@ mergeInto(LibraryManager.library, {
     };
     purrholm.loop = { period: 1000 / fps, due: 0, request: 0, frame: frame, stopped: false };
     // The page stops the game before it replaces the save under it.
-    Module.stopFrames = purrholm.stopFrames;
+    Module.stopFrames = _purrholm_stop_frames;
     // A hidden page gets no animation frame, or one that runs nothing: the loop goes on when
     // the page is seen again.
     document.addEventListener('visibilitychange', purrholm.requestFrame);
@@ -188,7 +180,11 @@ mergeInto(LibraryManager.library, {
 
   purrholm_stop_frames__deps: ['$purrholm'],
   purrholm_stop_frames: function() {
-    purrholm.stopFrames();
+    var loop = purrholm.loop;
+    if (!loop) return;
+    loop.stopped = true;
+    if (loop.request) cancelAnimationFrame(loop.request);
+    loop.request = 0;
   },
 
   // Mouse, touch and pen alike, as the left mouse button: only the primary pointer counts, and
@@ -217,8 +213,7 @@ mergeInto(LibraryManager.library, {
   // Pages embedded where the Gamepad API is forbidden throw on every look at the pads.
   purrholm_gamepads_usable: function() {
     try {
-      return typeof navigator !== 'undefined' && navigator.getGamepads && navigator.getGamepads()
-          ? 1 : 0;
+      return navigator.getGamepads && navigator.getGamepads() ? 1 : 0;
     } catch (e) {
       return 0;
     }
