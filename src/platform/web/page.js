@@ -417,7 +417,8 @@
       runtimeReady = true;
       performance.mark('purrholm-runtime-ready');
     },
-    // The page has all it needs once it shows a frame; only then may the worker fetch.
+    // The page has all it needs once it shows a frame, and every file is in the browser's cache
+    // for the worker's install to take.
     onFirstFrame() {
       keepOfflineCopy();
     },
