@@ -3,6 +3,7 @@
 
 #include "savedata.h"
 #include "support/framework_fixture.h"
+#include "support/screen_png.h"
 
 namespace framework_loop_test {
 
@@ -12,7 +13,8 @@ class LoopTest : public FrameworkTest {
         auto backend = std::make_unique<fw::HeadlessBackend>(frames);
         fw::HeadlessBackend& ref = *backend;
         fw::set_backend(std::move(backend));
-        fw::init(fw::Config{320, 240, "Fernwhistle", 30, 2, "fonts/VictoriaBold-8.bdf", "fonts/unifont-signs.bdf"});
+        fw::init(fw::Config{320, 240, "Fernwhistle", 30, 2, "fonts/VictoriaBold-8.bdf",
+                            "fonts/unifont-signs.bdf"});
         return ref;
     }
 };
@@ -129,7 +131,7 @@ TEST_F(LoopTest, UserDataDirIsMadeUnderTheRootWithATrailingSeparator) {
 TEST_F(LoopTest, ScreenPngHoldsThePictureThroughThePalette) {
     fw::cls(8);
     const std::string path = scratch() + "/shot.png";
-    fw::save_screen_png(path);
+    save_screen_png(path);
     EXPECT_GT(std::filesystem::file_size(path), 0u);
 }
 

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
 #include "platform/framework/png_reader.h"
+#include "platform/headless/headless_backend.h"
 #include "support/game_harness.h"
 #include "support/log_capture.h"
 #include "support/printers.h"
+#include "support/screen_png.h"
 
 namespace golden_test {
 
@@ -30,7 +31,7 @@ bool updating() {
 void expect_golden(const std::string& name) {
     const std::string path = GoldenDir + name + ".png";
     if (updating()) {
-        fw::save_screen_png(path);
+        save_screen_png(path);
         return;
     }
     std::vector<std::uint32_t> rgb(320 * 240);
@@ -43,7 +44,7 @@ void expect_golden(const std::string& name) {
         differing += fw::rgba_to_rgb(golden.pixels[i]) != rgb[i];
     if (differing > 0) {
         const std::string actual = ::testing::TempDir() + name + ".actual.png";
-        fw::save_screen_png(actual);
+        save_screen_png(actual);
         ADD_FAILURE() << name << ": " << differing << " pixels differ; this run drew " << actual
                       << ". After a deliberate change to the scene or the art, "
                       << "scripts/update_goldens.sh redraws the golden frames: look at each "
@@ -52,7 +53,7 @@ void expect_golden(const std::string& name) {
 }
 
 class GoldenTest : public ::testing::Test {
-protected:
+  protected:
     // Runs to each listed tic and compares the frame drawn there.
     void capture(const std::map<long long, std::string>& shots,
                  const std::function<void(long long tic)>& script = {}) {

@@ -119,7 +119,7 @@ TEST_F(AssetFolderTest, TakesTheCopysOwnAssetsBeforeTheWorkingFolder) {
         reset();
         for (const Place& place : c.places) fill(place);
         const std::optional<fs::path> found =
-            fw::find_asset_folder(folder(Where::Working), executable());
+            fw::find_asset_folder(folder(Where::Working), folder(Where::Beside));
         ASSERT_EQ(found.has_value(), c.expected.has_value());
         if (found) {
             EXPECT_TRUE(fs::equivalent(*found, folder(*c.expected)))

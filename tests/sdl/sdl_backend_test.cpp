@@ -13,9 +13,8 @@
 #include "../support/framework_fixture.h"
 #include "../support/log_capture.h"
 #include "platform/framework/png_reader.h"
-#include "platform/services/notice_board.h"
-#include "platform/sdl/window_command.h"
 #include "platform/sdl/window_icon.h"
+#include "platform/services/notice_board.h"
 
 namespace fw {
 

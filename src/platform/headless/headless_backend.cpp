@@ -1,27 +1,16 @@
 #include "platform/headless/headless_backend.h"
 
-#include "platform/services/fresh_folder.h"
-
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "platform/services/fresh_folder.h"
+
 namespace fw {
 
 HeadlessBackend::HeadlessBackend(int frames_to_run, std::string data_root)
     : frames_to_run_(frames_to_run), data_root_(std::move(data_root)) {}
-
-void HeadlessBackend::set_held(Button button, bool held) {
-    held_[static_cast<int>(button)] = held;
-}
-
-void HeadlessBackend::set_mouse(double x, double y) {
-    mouse_x_ = x;
-    mouse_y_ = y;
-}
-
-void HeadlessBackend::open(const Config&) {}
 
 void HeadlessBackend::loop(const std::function<void()>& frame) {
     for (int n = 1; n <= frames_to_run_ && !quit_; ++n) {
@@ -32,31 +21,9 @@ void HeadlessBackend::loop(const std::function<void()>& frame) {
     }
 }
 
-void HeadlessBackend::request_quit() {
-    quit_ = true;
-}
-
-void HeadlessBackend::present(const std::uint32_t* rgb, int width, int height) {
-    last_presented_.assign(rgb, rgb + static_cast<std::size_t>(width) * height);
-    ++present_count_;
-}
-
-void HeadlessBackend::set_visible(bool visible) {
-    if (visible && !visible_) exposed_ = true;
-    visible_ = visible;
-}
-
-bool HeadlessBackend::needs_full_present() {
-    return std::exchange(exposed_, false);
-}
-
 bool HeadlessBackend::held(Button button) const {
     const int i = static_cast<int>(button);
     return i >= 0 && i < static_cast<int>(Button::Count) && held_[i];
-}
-
-void HeadlessBackend::play(int channel, const std::vector<std::int16_t>& samples, int) {
-    played_.push_back({frame_, channel, samples.size()});
 }
 
 std::string HeadlessBackend::user_data_dir(const std::string& vendor, const std::string& app) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/framework/backend.h"
@@ -27,8 +28,11 @@ class HeadlessBackend : public Backend {
     // Called after frame n was updated, drawn and offered for presentation: look at it here.
     std::function<void(int frame)> after_frame;
 
-    void set_held(Button button, bool held);
-    void set_mouse(double x, double y);
+    void set_held(Button button, bool held) { held_[static_cast<int>(button)] = held; }
+    void set_mouse(double x, double y) {
+        mouse_x_ = x;
+        mouse_y_ = y;
+    }
     void set_frames_to_run(int frames) { frames_to_run_ = frames; }
 
     int frame() const { return frame_; }
@@ -38,17 +42,23 @@ class HeadlessBackend : public Backend {
     bool cursor_visible() const { return cursor_visible_; }
     void expose() { exposed_ = true; }  // as if the window lost its picture
     // As if the window were minimised (false) or shown again (true, which also exposes it).
-    void set_visible(bool visible);
+    void set_visible(bool visible) {
+        exposed_ = exposed_ || (visible && !visible_);
+        visible_ = visible;
+    }
     std::uint32_t border_color() const { return border_color_; }
     // As a browser does: the game keeps its save in this store instead of a file.
     void set_key_value_store(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
 
     // Backend
-    void open(const Config& cfg) override;
+    void open(const Config&) override {}
     void loop(const std::function<void()>& frame) override;
-    void request_quit() override;
-    void present(const std::uint32_t* rgb, int width, int height) override;
-    bool needs_full_present() override;
+    void request_quit() override { quit_ = true; }
+    void present(const std::uint32_t* rgb, int width, int height) override {
+        last_presented_.assign(rgb, rgb + static_cast<std::size_t>(width) * height);
+        ++present_count_;
+    }
+    bool needs_full_present() override { return std::exchange(exposed_, false); }
     bool picture_visible() const override { return visible_; }
     void set_border_color(std::uint32_t rgb) override { border_color_ = rgb; }
     bool held(Button button) const override;
@@ -60,7 +70,9 @@ class HeadlessBackend : public Backend {
     }
     // Every set of notice lines handed over, in order.
     const std::vector<std::vector<std::string>>& shown_notices() const { return shown_notices_; }
-    void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
+    void play(int channel, const std::vector<std::int16_t>& samples, int) override {
+        played_.push_back({frame_, channel, samples.size()});
+    }
     // A folder under data_root (a fresh temporary folder when data_root is empty).
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
     std::unique_ptr<KeyValueStore> key_value_store() override { return std::move(store_); }
@@ -82,8 +94,5 @@ class HeadlessBackend : public Backend {
     std::vector<PlayedSound> played_;
     std::unique_ptr<KeyValueStore> store_;
 };
-
-// Writes the current screen, through the current palette, as an RGB PNG.
-void save_screen_png(const std::string& path);
 
 }  // namespace fw

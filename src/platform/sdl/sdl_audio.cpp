@@ -6,10 +6,6 @@
 
 namespace fw {
 
-SdlAudio::~SdlAudio() {
-    close();
-}
-
 void SdlAudio::close() {
     if (!device_) return;
     SDL_CloseAudioDevice(device_);

@@ -22,7 +22,7 @@ class SdlAudio {
 
     explicit SdlAudio(Uint64 keep_open_milliseconds = KeepOpenMilliseconds)
         : keep_open_milliseconds_(keep_open_milliseconds) {}
-    ~SdlAudio();
+    ~SdlAudio() { close(); }
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
@@ -35,7 +35,6 @@ class SdlAudio {
     // Silences what plays now and every later sound, or lets sound play again; returns
     // whether sound is now off.
     bool toggle_mute();
-    bool muted() const { return muted_; }
     // Whether the machine has a sound device at all: asks it once, when no sound has yet.
     bool has_device();
     bool device_open() const { return device_ != 0; }

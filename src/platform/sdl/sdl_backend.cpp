@@ -1,20 +1,20 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <ctime>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "platform/sdl/window_icon.h"
+#include "platform/sdl/window_system.h"
 #include "platform/services/log.h"
-#include "platform/support/data_folder.h"
 #include "platform/services/notice_board.h"
+#include "platform/support/data_folder.h"
 #include "platform/support/pictures_folder.h"
 #include "platform/support/screen_fit.h"
 #include "platform/support/screenshot.h"
-#include "platform/sdl/display_guard.h"
-#include "platform/sdl/window_icon.h"
-#include "platform/sdl/window_activation.h"
 #include "platform/support/stick_rule.h"
 
 namespace fw {
@@ -24,34 +24,33 @@ namespace {
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
-struct KeyRole {
-    SDL_Scancode code;
+// Which of the game's inputs an SDL key (by scancode) or gamepad button is.
+struct Role {
+    int code;
     Button button;
 };
-constexpr KeyRole KeyRoles[] = {{SDL_SCANCODE_SPACE, Button::KeySpace},
-                                {SDL_SCANCODE_A, Button::KeyA},
-                                {SDL_SCANCODE_B, Button::KeyB},
-                                {SDL_SCANCODE_LEFT, Button::KeyLeft},
-                                {SDL_SCANCODE_RIGHT, Button::KeyRight}};
+constexpr Role KeyRoles[] = {{SDL_SCANCODE_SPACE, Button::KeySpace},
+                             {SDL_SCANCODE_A, Button::KeyA},
+                             {SDL_SCANCODE_B, Button::KeyB},
+                             {SDL_SCANCODE_LEFT, Button::KeyLeft},
+                             {SDL_SCANCODE_RIGHT, Button::KeyRight}};
+constexpr Role PadRoles[] = {{SDL_CONTROLLER_BUTTON_A, Button::PadA},
+                             {SDL_CONTROLLER_BUTTON_B, Button::PadB},
+                             {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Button::PadLeft},
+                             {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Button::PadRight}};
 
-struct PadRole {
-    Uint8 sdl_button;
-    Button button;
-};
-constexpr PadRole PadRoles[] = {{SDL_CONTROLLER_BUTTON_A, Button::PadA},
-                                {SDL_CONTROLLER_BUTTON_B, Button::PadB},
-                                {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Button::PadLeft},
-                                {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Button::PadRight}};
+template <std::size_t Count>
+void set_down(InputLatch& latch, const Role (&roles)[Count], int code, bool down) {
+    for (const Role& role : roles) {
+        if (role.code == code) latch.set_down(role.button, down);
+    }
+}
 
 // The folder as the player knows it: "Pictures/Purrholm", in the words of the desktop's own
 // name for the pictures folder.
 std::string folder_words(const std::string& pictures) {
     const std::string name = pictures.substr(pictures.find_last_of("/\\") + 1);
     return name + Screenshot::PathSeparator + SdlBackend::PicturesSubfolder;
-}
-
-int index_of(Button button) {
-    return static_cast<int>(button);
 }
 }  // namespace
 
@@ -83,7 +82,7 @@ void SdlBackend::open(const Config& cfg) {
     // click that focused the window; so a click just after restoring the window did nothing.
     // The game's window is all furniture: every click on it counts.
     SDL_SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_DEFAULT);
-    DisplayGuard::start_video();
+    WindowSystem::start_video();
     // A save file dropped onto the window is how a cat comes over from the browser.
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     // The size counts in the desktop's own units, so a desktop that scales its interface
@@ -94,8 +93,7 @@ void SdlBackend::open(const Config& cfg) {
                                cfg.width * cfg.scale, cfg.height * cfg.scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) fail("cannot open a window");
-    DisplayGuard::end_with_the_display();
-    x11_bit_ = watch_.watch(DisplayGuard::x11_connection(window_));
+    x11_bit_ = watch_.watch(WindowSystem::hold_display(window_));
     SDL_SetWindowMinimumSize(window_, std::min(MinimumWidth, cfg.width),
                              std::min(MinimumHeight, cfg.height));
     set_window_icon(window_);
@@ -118,9 +116,9 @@ void SdlBackend::loop(const std::function<void()>& frame) {
     while (!quit_ && !dropped_save_taken_) {
         if (events_due()) handle_events();
         if (quit_ || dropped_save_taken_) break;
-        if (channel_ && (channel_news_ || !channel_bit_)) {
-            channel_news_ = false;
-            channel_->serve([this] { activate_window(window_); });
+        if (channel_ && ((news_ & channel_bit_) || !channel_bit_)) {
+            news_ &= ~channel_bit_;
+            channel_->serve([this] { bring_forward(); });
         }
         refresh_held();
         audio_.settle();
@@ -142,8 +140,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
 // only news from the display matters (shown again, closed), so the pump runs when the X
 // connection had something to read during the last sleep, and once a second besides.
 bool SdlBackend::events_due() {
-    return visible_ || !x11_bit_ || x11_news_ ||
-           ++frames_since_events_ >= config_.fps;
+    return visible_ || !x11_bit_ || (news_ & x11_bit_) || ++frames_since_events_ >= config_.fps;
 }
 
 // The sleep listens to the channel and, unseen, to the X connection (seen, the events are read
@@ -160,8 +157,7 @@ void SdlBackend::sleep_until(Uint64 deadline, Uint64 now) {
     }
     const unsigned news = watch_.wait(static_cast<int>(milliseconds(now)));
     if (!news) return;
-    x11_news_ = x11_news_ || (news & x11_bit_);
-    channel_news_ = channel_news_ || (news & channel_bit_);
+    news_ |= news;
     const Uint64 woken = SDL_GetPerformanceCounter();
     if (woken < deadline) SDL_Delay(milliseconds(woken));
 }
@@ -171,9 +167,18 @@ void SdlBackend::serve_show_requests(InstanceChannel* channel) {
     channel_bit_ = watch_.watch(channel->waitable());
 }
 
+// The player asked for the game by starting it again, so the window comes forward even where
+// the window manager would keep a program from taking the focus by itself.
+void SdlBackend::bring_forward() {
+    SDL_ShowWindow(window_);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+    WindowSystem::activate(window_);
+}
+
 void SdlBackend::handle_events() {
     frames_since_events_ = 0;
-    x11_news_ = false;
+    news_ &= ~x11_bit_;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         latch_event(event);
@@ -230,6 +235,21 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
     }
 }
 
+WindowCommand window_command(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYDOWN || key.repeat) return WindowCommand::None;
+    const SDL_Keycode sym = key.keysym.sym;
+    const Uint16 mod = key.keysym.mod;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (sym == SDLK_F11 || (enter && (mod & KMOD_ALT))) return WindowCommand::ToggleFullscreen;
+    // M goes by its label, wherever the layout puts it; with Ctrl, Alt or the system key it
+    // belongs to a shortcut of the desktop.
+    if (sym == SDLK_m && !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+        return WindowCommand::ToggleMute;
+    }
+    if (sym == SDLK_F12) return WindowCommand::Screenshot;
+    return WindowCommand::None;
+}
+
 void SdlBackend::run(WindowCommand command) {
     switch (command) {
         case WindowCommand::ToggleFullscreen:
@@ -275,11 +295,10 @@ void SdlBackend::take_screenshot() {
     }
     try {
         const std::string folder = PicturesFolder::find();
-        const std::string path =
-            Screenshot::save(scene, config_.width, config_.height,
-                             folder.empty() ? folder
-                                           : folder + Screenshot::PathSeparator + PicturesSubfolder,
-                             config_.title, std::time(nullptr));
+        const std::string path = Screenshot::save(
+            scene, config_.width, config_.height,
+            folder.empty() ? folder : folder + Screenshot::PathSeparator + PicturesSubfolder,
+            config_.title, std::time(nullptr));
         log_line("Screenshot saved: " + path);
         NoticeBoard::post_sign("Picture saved in " + folder_words(folder));
     } catch (const std::exception& e) {
@@ -322,21 +341,14 @@ void SdlBackend::latch_event(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            for (const KeyRole& role : KeyRoles) {
-                if (event.key.keysym.scancode == role.code) {
-                    latch_.set_down(role.button, event.type == SDL_KEYDOWN);
-                }
-            }
+            set_down(latch_, KeyRoles, event.key.keysym.scancode, event.type == SDL_KEYDOWN);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             // Only the first gamepad plays.
             if (!is_open_controller(event.cbutton.which)) break;
-            for (const PadRole& role : PadRoles) {
-                if (event.cbutton.button == role.sdl_button) {
-                    latch_.set_down(role.button, event.type == SDL_CONTROLLERBUTTONDOWN);
-                }
-            }
+            set_down(latch_, PadRoles, event.cbutton.button,
+                     event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -360,8 +372,8 @@ InputLatch::States SdlBackend::poll_stick() const {
     if (!controller_) return polled;
     const double x =
         StickRule::from_raw(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
-    polled[index_of(Button::PadLeft)] = StickRule::leans_left(x);
-    polled[index_of(Button::PadRight)] = StickRule::leans_right(x);
+    polled[static_cast<int>(Button::PadLeft)] = StickRule::leans_left(x);
+    polled[static_cast<int>(Button::PadRight)] = StickRule::leans_right(x);
     return polled;
 }
 
@@ -393,10 +405,6 @@ void SdlBackend::pointer_in_window(int& x, int& y) const {
     y = global_y - window_y;
 }
 
-bool SdlBackend::held(Button button) const {
-    return latch_.held(button);
-}
-
 int SdlBackend::output_cap() const {
     SDL_RendererInfo info{};
     int cap = MaximumOutputSide;
@@ -422,10 +430,9 @@ void SdlBackend::keep_within_output_cap() {
     SDL_GetWindowSize(window_, &width, &height);
     SDL_GetWindowSizeInPixels(window_, &output_width, &output_height);
     // In window units, for a window whose pixels may be finer than its units.
-    const auto capped = [this](int units, int pixels) {
-        return pixels <= output_cap() ? units
-                                      : static_cast<int>(static_cast<long long>(units) *
-                                                         output_cap() / std::max(1, pixels));
+    const auto capped = [cap = output_cap()](int units, int pixels) {
+        return static_cast<int>(
+            std::min<long long>(units, 1LL * units * cap / std::max(1, pixels)));
     };
     log_line("Window too large, shrunk to the largest picture the renderer takes");
     SDL_SetWindowSize(window_, capped(width, output_width), capped(height, output_height));
@@ -449,16 +456,6 @@ void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
     SDL_RenderPresent(renderer_);
-}
-
-void SdlBackend::show_cursor(bool visible) {
-    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-}
-
-void SdlBackend::play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) {
-    // One stream serves every channel; the game only plays on channel 0.
-    (void)channel;
-    audio_.play(samples, sample_rate);
 }
 
 std::string SdlBackend::user_data_dir(const std::string& vendor, const std::string& app) {

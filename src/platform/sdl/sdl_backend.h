@@ -13,13 +13,19 @@
 #include <vector>
 
 #include "platform/framework/backend.h"
-#include "platform/support/input_latch.h"
 #include "platform/sdl/connection_watch.h"
-#include "platform/support/instance_channel.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/window_command.h"
+#include "platform/support/input_latch.h"
+#include "platform/support/instance_channel.h"
 
 namespace fw {
+
+// The keys that act on the window rather than on the game: F11 and Alt+Enter toggle
+// fullscreen, M toggles sound, F12 takes a screenshot. None of them is a game key.
+enum class WindowCommand { None, ToggleFullscreen, ToggleMute, Screenshot };
+
+// The command a key press asks for. Held keys repeat; only the first press counts.
+WindowCommand window_command(const SDL_KeyboardEvent& key);
 
 class SdlBackend : public Backend {
   public:
@@ -45,11 +51,14 @@ class SdlBackend : public Backend {
     bool needs_full_present() override { return std::exchange(needs_present_, false); }
     bool picture_visible() const override { return visible_; }
     void set_border_color(std::uint32_t rgb) override { border_color_ = rgb; }
-    bool held(Button button) const override;
+    bool held(Button button) const override { return latch_.held(button); }
     double mouse_x() const override { return mouse_x_; }
     double mouse_y() const override { return mouse_y_; }
-    void show_cursor(bool visible) override;
-    void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
+    void show_cursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+    // One stream serves every channel; the game only plays on channel 0.
+    void play(int, const std::vector<std::int16_t>& samples, int sample_rate) override {
+        audio_.play(samples, sample_rate);
+    }
     std::string user_data_dir(const std::string& vendor, const std::string& app) override;
 
     bool fullscreen() const;
@@ -68,6 +77,7 @@ class SdlBackend : public Backend {
     void sleep_until(Uint64 deadline, Uint64 now);
     void handle_events();
     void handle_window_event(const SDL_WindowEvent& event);
+    void bring_forward();
     void run(WindowCommand command);
     int output_cap() const;
     bool within_output_cap() const;
@@ -101,8 +111,7 @@ class SdlBackend : public Backend {
     unsigned x11_bit_ = 0;
     unsigned channel_bit_ = 0;
     int frames_since_events_ = 0;
-    bool x11_news_ = false;
-    bool channel_news_ = false;
+    unsigned news_ = 0;  // the bits of the connections that had news in a sleep, until served
     std::uint32_t border_color_ = 0;
     InputLatch latch_;
     bool clicked_ = false;  // a left button press since the last frame

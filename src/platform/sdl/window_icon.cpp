@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/window_system.h"
+
 namespace fw {
 
 namespace {
@@ -33,12 +35,11 @@ struct EmbeddedPng {
 };
 
 // Smallest first: the largest, last, is the one SDL itself gets.
-const EmbeddedPng WindowIcons[] = {
-    {purrholm_window_icon_16_png, purrholm_window_icon_16_png_size},
-    {purrholm_window_icon_24_png, purrholm_window_icon_24_png_size},
-    {purrholm_window_icon_32_png, purrholm_window_icon_32_png_size},
-    {purrholm_window_icon_48_png, purrholm_window_icon_48_png_size},
-    {purrholm_window_icon_64_png, purrholm_window_icon_64_png_size}};
+const EmbeddedPng WindowIcons[] = {{purrholm_window_icon_16_png, purrholm_window_icon_16_png_size},
+                                   {purrholm_window_icon_24_png, purrholm_window_icon_24_png_size},
+                                   {purrholm_window_icon_32_png, purrholm_window_icon_32_png_size},
+                                   {purrholm_window_icon_48_png, purrholm_window_icon_48_png_size},
+                                   {purrholm_window_icon_64_png, purrholm_window_icon_64_png_size}};
 }  // namespace
 
 void set_window_icon(SDL_Window* window) {
@@ -57,7 +58,7 @@ void set_window_icon(SDL_Window* window) {
         SDL_SetWindowIcon(window, surface);
         SDL_FreeSurface(surface);
     }
-    if (icons.size() > 1) set_every_icon_size(window, icons);
+    if (icons.size() > 1) WindowSystem::set_every_icon_size(window, icons);
 }
 
 }  // namespace fw

@@ -34,8 +34,4 @@ struct IconPicture {
     std::vector<std::uint32_t> argb;  // 0xAARRGGBB, row by row
 };
 
-// Each system's own, in window_icon_<system>.cpp: hands the desktop every size (smallest
-// first) where SDL's one picture would be all it gets.
-void set_every_icon_size(SDL_Window* window, const std::vector<IconPicture>& icons);
-
 }  // namespace fw
