@@ -12,7 +12,7 @@ const {
 const {
   Caldron, Desk, StateKind, harnessForFile, waitForStt, withOwnServer,
 } = require('./support');
-const { stampServiceWorker } = require('../../src/platform/web/stamp_service_worker');
+const { stampServiceWorker } = require('../../tools/stamp_service_worker');
 
 const WorkerFile = 'service_worker.js';
 const WorkerSource = path.join(RepoRoot, 'src', 'platform', 'web', WorkerFile);

@@ -1,7 +1,7 @@
 #include "platform/framework/bdf_reader.h"
 
 #include <cctype>
-#include <optional>
+#include <charconv>
 
 namespace fw {
 
@@ -9,18 +9,10 @@ namespace {
 constexpr std::uint32_t NoEncoding = 0xFFFFFFFF;
 constexpr int MaxEncoding = 0x10FFFF;
 constexpr long long MaxDigitsValue = 1000000000;
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 }  // namespace
 
 BdfFont BdfReader::read(const std::string& text, const std::string& name) {
-    BdfReader reader(text, name);
-    return reader.read_font();
+    return BdfReader(text, name).read_font();
 }
 
 BdfFont BdfReader::read_font() {
@@ -105,14 +97,14 @@ void BdfReader::read_bitmap(Font::Glyph& glyph) {
 // Left-aligns the row: the leftmost pixel is the word's most significant bit. Rows may carry
 // more hex digits than the width needs; the padding is ignored.
 std::uint32_t BdfReader::parse_row(const std::string& digits, int width) {
-    for (const char c : digits) {
-        if (hex_value(c) < 0) fail("bad hex digit in bitmap");
+    if (digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        fail("bad hex digit in bitmap");
     }
     const std::size_t needed = static_cast<std::size_t>(width + 3) / 4;
     if (digits.size() < needed) fail("bitmap row shorter than its BBX");
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < needed; ++i) bits = (bits << 4) | hex_value(digits[i]);
     if (needed == 0) return 0;
+    std::uint32_t bits = 0;
+    std::from_chars(digits.data(), digits.data() + needed, bits, 16);
     bits <<= 32 - 4 * needed;
     return width == 32 ? bits : bits & ~(0xFFFFFFFFu >> width);
 }

@@ -4,18 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "platform/framework/framework.h"
 
 namespace fw {
 
-struct BdfFont {
-    std::unordered_map<std::uint32_t, Font::Glyph> glyphs;
-    int ascent = 0;
-    int line_height = 0;
-    int default_advance = 0;  // for a character the font lacks
-};
+using BdfFont = Font::Data;
 
 class BdfReader {
   public:

@@ -5,7 +5,7 @@
 #include "platform/framework/pixel_snap.h"
 #include "platform/framework/raster.h"
 
-namespace fw {
+namespace fw::raster {
 
 namespace {
 
@@ -149,8 +149,6 @@ void transform_region(Image& screen, int dx, int dy, const Image& image, const R
 
 }  // namespace
 
-namespace raster {
-
 void blt(Image& screen, double x, double y, const Image& image, double u, double v, double w,
          double h, int colkey, double rotate, double scale) {
     if (colkey > 0xFFFF) colkey = NoColorKey;
@@ -164,6 +162,4 @@ void blt(Image& screen, double x, double y, const Image& image, double u, double
     }
 }
 
-}  // namespace raster
-
-}  // namespace fw
+}  // namespace fw::raster

@@ -1,6 +1,6 @@
 #include "platform/framework/color_matcher.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "platform/framework/png_reader.h"
 
@@ -27,24 +27,19 @@ ColorMatcher::ColorMatcher(const std::vector<Color>& palette) : palette_(palette
 Index ColorMatcher::index_of(std::uint32_t rgba) {
     if (rgba_alpha(rgba) == 0) return 0;
     const Color color = rgba_to_rgb(rgba);
-    const auto found = known_.find(color);
-    if (found != known_.end()) return found->second;
-    const Index index = nearest(color);
-    known_.emplace(color, index);
-    return index;
+    const auto [found, added] = known_.emplace(color, 0);
+    if (added) found->second = nearest(color);
+    return found->second;
 }
 
+// The first of equally near colours.
 Index ColorMatcher::nearest(Color color) const {
-    Index best = 0;  // only when the palette has no colour but the background
-    long long best_distance = std::numeric_limits<long long>::max();
-    for (std::size_t i = 1; i < palette_.size(); ++i) {
-        const long long d = squared_distance(color, palette_[i]);
-        if (d < best_distance) {
-            best_distance = d;
-            best = static_cast<Index>(i);
-        }
-    }
-    return best;
+    if (palette_.size() < 2) return 0;  // the palette has no colour but the background
+    const auto nearer = [color](Color a, Color b) {
+        return squared_distance(color, a) < squared_distance(color, b);
+    };
+    return static_cast<Index>(std::min_element(palette_.begin() + 1, palette_.end(), nearer) -
+                              palette_.begin());
 }
 
 }  // namespace fw

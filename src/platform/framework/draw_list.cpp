@@ -1,5 +1,6 @@
 #include "platform/framework/draw_list.h"
 
+#include <tuple>
 #include <utility>
 
 #include "platform/framework/framework_state.h"
@@ -13,30 +14,7 @@ bool has_pending = false;
 bool painting = false;
 std::uint64_t last_version = 0;
 
-// Exact comparison, so a NaN argument never counts as the same call.
-bool same(double a, double b) {
-    return a == b;
-}
-}  // namespace
-
-namespace draw_sync {
-void before_change() {
-    if (has_pending && !painting) state().draws.flush(state().screen);
-}
-
-std::uint64_t next_version() {
-    return ++last_version;
-}
-}  // namespace draw_sync
-
-bool DrawCommand::operator==(const DrawCommand& o) const {
-    return kind == o.kind && color == o.color && colkey == o.colkey && same(x, o.x) &&
-           same(y, o.y) && same(w, o.w) && same(h, o.h) && same(u, o.u) && same(v, o.v) &&
-           same(rotate, o.rotate) && same(scale, o.scale) && image == o.image && font == o.font &&
-           source_version == o.source_version && text == o.text;
-}
-
-void DrawList::paint(Image& screen, const DrawCommand& c) {
+void paint(Image& screen, const DrawCommand& c) {
     switch (c.kind) {
         case DrawCommand::Kind::Cls:
             raster::cls(screen, c.color);
@@ -55,6 +33,26 @@ void DrawList::paint(Image& screen, const DrawCommand& c) {
             raster::text(screen, c.x, c.y, c.text, c.color, *c.font);
             break;
     }
+}
+}  // namespace
+
+namespace draw_sync {
+void before_change() {
+    if (has_pending && !painting) state().draws.flush(state().screen);
+}
+
+std::uint64_t next_version() {
+    return ++last_version;
+}
+}  // namespace draw_sync
+
+// Doubles compare exactly, so a NaN argument never counts as the same call.
+bool DrawCommand::operator==(const DrawCommand& o) const {
+    const auto fields = [](const DrawCommand& c) {
+        return std::tie(c.kind, c.color, c.colkey, c.x, c.y, c.w, c.h, c.u, c.v, c.rotate, c.scale,
+                        c.image, c.font, c.source_version, c.text);
+    };
+    return fields(*this) == fields(o);
 }
 
 void DrawList::begin_frame(Image& screen) {
@@ -107,14 +105,7 @@ void DrawList::flush(Image& screen) {
 }
 
 void DrawList::forget() {
-    painted_frames_ = 0;
-    kept_frames_ = 0;
-    frame_.clear();
-    previous_.clear();
-    done_ = 0;
-    in_frame_ = false;
-    previous_valid_ = false;
-    screen_changed_ = true;
+    *this = DrawList();
     has_pending = false;
 }
 
@@ -129,25 +120,13 @@ void record(DrawCommand command) {
     state().draws.record(state().screen, std::move(command));
 }
 
-DrawCommand command(DrawCommand::Kind kind, double x, double y, Index color) {
-    DrawCommand c;
-    c.kind = kind;
-    c.x = x;
-    c.y = y;
-    c.color = color;
-    return c;
-}
-
 DrawCommand box(DrawCommand::Kind kind, double x, double y, double w, double h, Index color) {
-    DrawCommand c = command(kind, x, y, color);
-    c.w = w;
-    c.h = h;
-    return c;
+    return {kind, color, NoColorKey, x, y, w, h, 0, 0, 0, 1, nullptr, nullptr, 0, {}};
 }
 }  // namespace
 
 void cls(Index color) {
-    record(command(DrawCommand::Kind::Cls, 0, 0, color));
+    record(box(DrawCommand::Kind::Cls, 0, 0, 0, 0, color));
 }
 
 void rect(double x, double y, double w, double h, Index color) {
@@ -160,23 +139,26 @@ void rectb(double x, double y, double w, double h, Index color) {
 
 void blt(double x, double y, const Image& image, double u, double v, double w, double h, int colkey,
          double rotate, double scale) {
-    DrawCommand c = box(DrawCommand::Kind::Blt, x, y, w, h, 0);
-    c.u = u;
-    c.v = v;
-    c.colkey = colkey;
-    c.rotate = rotate;
-    c.scale = scale;
-    c.image = &image;
-    c.source_version = image.version();
-    record(std::move(c));
+    record({DrawCommand::Kind::Blt,
+            0,
+            colkey,
+            x,
+            y,
+            w,
+            h,
+            u,
+            v,
+            rotate,
+            scale,
+            &image,
+            nullptr,
+            image.version(),
+            {}});
 }
 
 void text(double x, double y, const std::string& s, Index color, const Font& font) {
-    DrawCommand c = command(DrawCommand::Kind::Text, x, y, color);
-    c.text = s;
-    c.font = &font;
-    c.source_version = font.version();
-    record(std::move(c));
+    record({DrawCommand::Kind::Text, color, NoColorKey, x, y, 0, 0, 0, 0, 0, 1, nullptr, &font,
+            font.version(), s});
 }
 
 }  // namespace fw

@@ -29,7 +29,6 @@ struct DrawCommand {
     std::string text;
 
     bool operator==(const DrawCommand& other) const;
-    bool operator!=(const DrawCommand& other) const { return !(*this == other); }
 };
 
 class DrawList {
@@ -54,8 +53,6 @@ class DrawList {
     long kept_frames() const { return kept_frames_; }
 
   private:
-    static void paint(Image& screen, const DrawCommand& command);
-
     std::vector<DrawCommand> frame_;     // this frame's calls so far
     std::vector<DrawCommand> previous_;  // the calls of the last frame of the loop
     std::size_t done_ = 0;               // calls of frame_ already painted

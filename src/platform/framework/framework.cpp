@@ -23,16 +23,21 @@ Backend& backend() {
     return *state().backend;
 }
 
-void init(const Config& cfg) {
-    FrameworkState& s = state();
+namespace {
+// A game built again in the same process (on a save the player handed it) builds its palette
+// again from the default colours, as at the first start.
+void start_screen(FrameworkState& s, const Config& cfg) {
     s.config = cfg;
     s.overlay = Overlay(cfg.notice_font, cfg.notice_fallback_font);
     s.draws.forget();
-    // A game built again in the same process (on a save the player handed it) builds its
-    // palette again from the default colours, as at the first start.
     s.palette = default_palette();
     s.screen = Image(cfg.width, cfg.height);
     s.presented_pixels.clear();
+}
+}  // namespace
+
+void init(const Config& cfg) {
+    start_screen(state(), cfg);
     backend().open(cfg);
     // Every build ships the pack beside images/ and fonts/; without it the files are decoded.
     std::string problem;
@@ -40,10 +45,6 @@ void init(const Config& cfg) {
 }
 
 namespace {
-bool frame_differs_from_presented(const FrameworkState& s) {
-    return s.screen.pixels() != s.presented_pixels || s.palette != s.presented_palette;
-}
-
 // The scene with the notices over it, in a picture of its own; nothing when there are none.
 const std::uint32_t* overlaid_picture(FrameworkState& s) {
     const std::vector<std::string> lines = NoticeBoard::lines();
@@ -62,8 +63,10 @@ void present_if_needed() {
     // An unpainted frame leaves the screen as it was: only the palette can differ then.
     const bool painted = s.draws.take_screen_changed();
     const bool notices_changed = NoticeBoard::version() != s.presented_notices;
-    if (!must && !painted && !notices_changed && s.palette == s.presented_palette) return;
-    if (!must && !notices_changed && !frame_differs_from_presented(s)) return;
+    if (!must && !notices_changed && s.palette == s.presented_palette &&
+        (!painted || std::as_const(s.screen).pixels() == s.presented_pixels)) {
+        return;
+    }
     s.rgb_buffer.resize(s.screen.pixels().size());
     screen_to_rgb(s.rgb_buffer.data());
     const std::uint32_t* overlaid = overlaid_picture(s);
@@ -146,14 +149,9 @@ std::unique_ptr<KeyValueStore> key_value_store() {
 void reset() {
     FrameworkState& s = state();
     s.backend.reset();
-    s.draws.forget();
-    s.config = Config{};
-    s.palette = default_palette();
-    s.screen = Image(s.config.width, s.config.height);
-    s.presented_pixels.clear();
+    start_screen(s, Config{});
     s.presented_palette.clear();
     s.rgb_buffer.clear();
-    s.overlay = Overlay();
     NoticeBoard::clear();
     s.presented_notices = s.forwarded_notices = NoticeBoard::version();
     set_wall_clock(nullptr);

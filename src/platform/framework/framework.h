@@ -23,8 +23,6 @@
 
 namespace fw {
 
-struct BdfFont;
-
 using Color = std::uint32_t;  // 0xRRGGBB
 using Index = std::uint16_t;  // a palette index, as images and the screen hold it
 constexpr int NoColorKey = -1;
@@ -42,28 +40,45 @@ void before_change();
 std::uint64_t next_version();  // distinct for every state of every image and font
 }  // namespace draw_sync
 
+// What pending draws may read: an image or a font. A copy is a state of its own; a move
+// changes both sides, so the draws are painted before either does. The class that derives
+// calls before_change in its own destructor, while its contents still stand.
+class DrawSource {
+  public:
+    // Changes whenever the contents may have changed.
+    std::uint64_t version() const { return version_; }
+
+  protected:
+    DrawSource() = default;
+    DrawSource(const DrawSource&) {}
+    DrawSource(DrawSource&& other) noexcept { other.changing(); }
+    DrawSource& operator=(const DrawSource&) {
+        changing();
+        return *this;
+    }
+    DrawSource& operator=(DrawSource&& other) noexcept {
+        changing();
+        other.changing();
+        return *this;
+    }
+    ~DrawSource() = default;
+    void changing() {
+        draw_sync::before_change();
+        version_ = draw_sync::next_version();
+    }
+
+  private:
+    std::uint64_t version_ = draw_sync::next_version();
+};
+
 // A rectangle of palette indices. The screen is one too.
-class Image {
-public:
+class Image : public DrawSource {
+  public:
     Image(int width, int height);  // filled with index 0
-    Image(const Image& other)
-        : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
-    Image(Image&& other) noexcept
-        : width_(other.width_), height_(other.height_), pixels_(moved_from(other)) {}
-    Image& operator=(const Image& other) {
-        changing();
-        width_ = other.width_;
-        height_ = other.height_;
-        pixels_ = other.pixels_;
-        return *this;
-    }
-    Image& operator=(Image&& other) noexcept {
-        changing();
-        width_ = other.width_;
-        height_ = other.height_;
-        pixels_ = moved_from(other);
-        return *this;
-    }
+    Image(const Image&) = default;
+    Image(Image&&) = default;
+    Image& operator=(const Image&) = default;
+    Image& operator=(Image&&) = default;
     ~Image() { draw_sync::before_change(); }
 
     // Fills the image from a PNG file with its top-left corner at (x, y). An opaque pixel takes
@@ -83,98 +98,63 @@ public:
         changing();
         return pixels_;
     }
-    // Changes whenever the pixels may have changed.
-    std::uint64_t version() const { return version_; }
 
-private:
-    void changing() {
-        draw_sync::before_change();
-        version_ = draw_sync::next_version();
-    }
+  private:
     // Copies the part of a width x height picture at (x, y) that falls inside the image.
     void place(int x, int y, int width, int height, const std::vector<Index>& pixels);
-    static std::vector<Index> moved_from(Image& other) {
-        other.changing();
-        return std::move(other.pixels_);
-    }
 
     int width_;
     int height_;
     std::vector<Index> pixels_;
-    std::uint64_t version_ = draw_sync::next_version();
 };
 
 // A BDF bitmap font. Text is placed with its line top at the given y; each glyph sits on the
 // baseline the font describes.
-class Font {
-public:
+class Font : public DrawSource {
+  public:
     struct Glyph {
-        int width = 0, height = 0;     // BBX
-        int x_offset = 0, y_offset = 0;  // BBX offsets from the origin on the baseline
-        int advance = 0;               // DWIDTH
+        int width = 0, height = 0;        // BBX
+        int x_offset = 0, y_offset = 0;   // BBX offsets from the origin on the baseline
+        int advance = 0;                  // DWIDTH
         std::vector<std::uint32_t> rows;  // one bit per pixel, most significant bit leftmost
     };
+    // What a font file holds: the glyphs by character code, and the metrics.
+    struct Data {
+        std::unordered_map<std::uint32_t, Glyph> glyphs;
+        int ascent = 0;
+        int line_height = 0;
+        int default_advance = 0;  // for a character the font lacks
+    };
 
-    static Font load(const std::string& bdf_path);  // throws AssetError
+    static Font load(const std::string& bdf_path);                            // throws AssetError
     static Font parse(const std::string& bdf_text, const std::string& name);  // throws AssetError
 
     Font() = default;
-    Font(const Font& other) = default;
-    Font(Font&& other) noexcept
-        : glyphs_((other.changing(), std::move(other.glyphs_))),
-          ascent_(other.ascent_),
-          line_height_(other.line_height_),
-          default_advance_(other.default_advance_) {}
-    Font& operator=(const Font& other) {
-        if (this != &other) assign(Font(other));
-        return *this;
-    }
-    Font& operator=(Font&& other) noexcept {
-        if (this != &other) assign(std::move(other));
-        return *this;
-    }
+    explicit Font(Data data) : data_(std::move(data)) {}
+    Font(const Font&) = default;
+    Font(Font&&) = default;
+    Font& operator=(const Font&) = default;
+    Font& operator=(Font&&) = default;
     ~Font() { draw_sync::before_change(); }
 
     const Glyph* glyph(std::uint32_t code) const;
-    int ascent() const { return ascent_; }
-    int line_height() const { return line_height_; }
-    int default_advance() const { return default_advance_; }  // for a character it lacks
-    // Changes whenever the glyphs may have changed.
-    std::uint64_t version() const { return version_; }
+    int ascent() const { return data_.ascent; }
+    int line_height() const { return data_.line_height; }
+    int default_advance() const { return data_.default_advance; }
 
-private:
-    static Font from_bdf(BdfFont&& bdf);
-    void changing() {
-        draw_sync::before_change();
-        version_ = draw_sync::next_version();
-    }
-    void assign(Font&& other) {
-        changing();
-        other.changing();
-        glyphs_ = std::move(other.glyphs_);
-        ascent_ = other.ascent_;
-        line_height_ = other.line_height_;
-        default_advance_ = other.default_advance_;
-    }
-
-    std::unordered_map<std::uint32_t, Glyph> glyphs_;
-    int ascent_ = 0;
-    int line_height_ = 0;
-    int default_advance_ = 0;
-    std::uint64_t version_ = draw_sync::next_version();
+  private:
+    Data data_;
 };
 
 // A sound synthesised from an MML string: tempo T, octave O, notes A-G with an optional
 // length and sharp (+ or #) or flat (-), rests R with an optional length.
 class Melody {
-public:
+  public:
     static constexpr int SampleRate = 22050;
     explicit Melody(const std::string& mml);
-    const std::string& mml() const { return mml_; }
     const std::vector<std::int16_t>& samples() const { return samples_; }
 
-private:
-    std::string mml_;
+  private:
     std::vector<std::int16_t> samples_;
 };
 

@@ -31,7 +31,7 @@ void add_square_wave(std::vector<std::int16_t>& out, long first, long count, dou
 }
 }  // namespace
 
-Melody::Melody(const std::string& mml) : mml_(mml) {
+Melody::Melody(const std::string& mml) {
     double start = 0.0;
     for (const Tone& tone : Mml::parse(mml)) {
         const double end = std::min(MaxSeconds, start + tone.seconds);

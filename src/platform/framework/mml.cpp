@@ -19,14 +19,12 @@ constexpr int LetterSemitones[] = {9, 11, 0, 2, 4, 5, 7};
 std::vector<Tone> Mml::parse(const std::string& mml) {
     Mml reader(mml);
     while (reader.pos_ < mml.size()) {
-        const char c =
-            static_cast<char>(std::toupper(static_cast<unsigned char>(mml[reader.pos_++])));
-        reader.read_command(c);
+        reader.read_command(std::toupper(static_cast<unsigned char>(mml[reader.pos_++])));
     }
     return std::move(reader.tones_);
 }
 
-void Mml::read_command(char command) {
+void Mml::read_command(int command) {
     if (command == 'T') {
         tempo_ = std::max(1, read_number(tempo_));
     } else if (command == 'O') {
@@ -36,14 +34,9 @@ void Mml::read_command(char command) {
     } else if (command == 'R') {
         add_tone(0.0);
     } else if (command >= 'A' && command <= 'G') {
-        int key = octave_ * 12 + LetterSemitones[command - 'A'];
-        if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '#')) {
-            ++key;
-            ++pos_;
-        } else if (pos_ < text_.size() && text_[pos_] == '-') {
-            --key;
-            ++pos_;
-        }
+        const int accidental = peek() == '+' || peek() == '#' ? 1 : peek() == '-' ? -1 : 0;
+        pos_ += accidental != 0;
+        const int key = octave_ * 12 + LetterSemitones[command - 'A'] + accidental;
         add_tone(A4Frequency * std::pow(2.0, (key - A4Key) / 12.0));
     }
     // Anything else, spaces included, is skipped.
@@ -59,7 +52,7 @@ void Mml::add_tone(double frequency) {
 double Mml::read_length() {
     double part = 1.0 / std::max(1, read_number(length_));
     double total = part;
-    while (pos_ < text_.size() && text_[pos_] == '.') {
+    while (peek() == '.') {
         part /= 2;
         total += part;
         ++pos_;
@@ -68,13 +61,9 @@ double Mml::read_length() {
 }
 
 int Mml::read_number(int fallback) {
-    if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
-        return fallback;
-    }
+    if (!std::isdigit(peek())) return fallback;
     int value = 0;
-    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
-        value = std::min(MaxNumber, value * 10 + (text_[pos_++] - '0'));
-    }
+    while (std::isdigit(peek())) value = std::min(MaxNumber, value * 10 + (text_[pos_++] - '0'));
     return value;
 }
 

@@ -23,7 +23,9 @@ class Mml {
 
   private:
     explicit Mml(const std::string& text) : text_(text) {}
-    void read_command(char command);
+    void read_command(int command);
+    // The next character as an unsigned char, or 0 past the end.
+    int peek() const { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_]) : 0; }
     void add_tone(double frequency);
     int read_number(int fallback);
     double read_length();

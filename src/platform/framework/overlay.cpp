@@ -12,14 +12,12 @@ int brightness(Color color) {
     return 299 * ((color >> 16) & 0xFF) + 587 * ((color >> 8) & 0xFF) + 114 * (color & 0xFF);
 }
 
-// The palette's darkest and lightest entries: the box and its text.
+// The palette's darkest and lightest entries (the first of equals): the box and its text.
 std::pair<Index, Index> box_and_ink(const std::vector<Color>& palette) {
-    Index dark = 0, light = 0;
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        if (brightness(palette[i]) < brightness(palette[dark])) dark = static_cast<Index>(i);
-        if (brightness(palette[i]) > brightness(palette[light])) light = static_cast<Index>(i);
-    }
-    return {dark, light};
+    const auto darker = [](Color a, Color b) { return brightness(a) < brightness(b); };
+    const auto place = [&](auto at) { return static_cast<Index>(at - palette.begin()); };
+    return {place(std::min_element(palette.begin(), palette.end(), darker)),
+            place(std::max_element(palette.begin(), palette.end(), darker))};
 }
 
 // A message from the system may end its sentences with line breaks, Windows' with "\r\n":
@@ -40,11 +38,11 @@ std::vector<std::string> split_at_breaks(const std::string& line) {
 
 const Font* Overlay::LazyFont::get() {
     if (font) return &*font;
-    if (failed || file.empty()) return nullptr;
+    if (file.empty()) return nullptr;
     try {
         font = Font::load(file);
     } catch (const std::exception& e) {
-        failed = true;
+        file.clear();  // tried once: the line is in the log
         log_line(std::string("A font of the notices could not be read: ") + e.what());
         return nullptr;
     }

@@ -37,9 +37,8 @@ class Overlay {
   private:
     struct LazyFont {
         explicit LazyFont(std::string path = "") : file(std::move(path)) {}
-        std::string file;
+        std::string file;  // empty once it could not be read
         std::optional<Font> font;
-        bool failed = false;
         const Font* get();
     };
     struct Row {

@@ -5,28 +5,24 @@
 
 namespace fw::raster {
 
-namespace {
-void draw_glyph(Image& screen, int left, int top, const Font::Glyph& g, Index color) {
+void glyph(Image& screen, int pen, int baseline, const Font::Glyph& g, Index color) {
+    const int left = pen + g.x_offset, top = baseline - (g.y_offset + g.height);
     const int first_col = std::max(0, -left), last_col = std::min(g.width, screen.width() - left);
     const int first_row = std::max(0, -top), last_row = std::min(g.height, screen.height() - top);
     for (int row = first_row; row < last_row; ++row) {
         const std::uint32_t bits = g.rows[row];
         if (bits == 0) continue;
-        Index* dst = screen.pixels().data() + static_cast<std::size_t>(top + row) * screen.width() + left;
+        Index* dst =
+            screen.pixels().data() + static_cast<std::size_t>(top + row) * screen.width() + left;
         for (int col = first_col; col < last_col; ++col) {
             if (bits & (0x80000000u >> col)) dst[col] = color;
         }
     }
 }
-}  // namespace
-
-void glyph(Image& screen, int pen, int baseline, const Font::Glyph& g, Index color) {
-    draw_glyph(screen, pen + g.x_offset, baseline - (g.y_offset + g.height), g, color);
-}
 
 std::uint32_t next_character(const std::string& s, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(s[i]);
-    const std::size_t length = lead < 0x80                  ? 1
+    const std::size_t length = lead < 0x80                   ? 1
                                : lead >= 0xF0 && lead < 0xF5 ? 4
                                : lead >= 0xE0 && lead < 0xF0 ? 3
                                : lead >= 0xC2 && lead < 0xE0 ? 2
@@ -57,12 +53,8 @@ void text(Image& screen, double x, double y, const std::string& s, Index color, 
             continue;
         }
         const Font::Glyph* g = font.glyph(static_cast<unsigned char>(c));
-        if (!g) {
-            pen += font.default_advance();
-            continue;
-        }
-        draw_glyph(screen, pen + g->x_offset, baseline - (g->y_offset + g->height), *g, color);
-        pen += g->advance;
+        if (g) glyph(screen, pen, baseline, *g, color);
+        pen += g ? g->advance : font.default_advance();
     }
 }
 

@@ -11,9 +11,6 @@ namespace fw {
 
 class LocalStorage : public KeyValueStore {
   public:
-    // Whether the page's window, and with it localStorage, can be reached at all.
-    static bool reachable();
-
     std::optional<std::string> get_item(const std::string& key) override;
     void set_item(const std::string& key, const std::string& value) override;
     void remove_item(const std::string& key) override;

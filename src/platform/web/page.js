@@ -4,8 +4,8 @@
 'use strict';
 
 (function () {
-  // One tab at a time plays on the save; the lock carries the save key's name.
-  const SaveLockName = 'purrholm_savedata_0';
+  // The save's key in localStorage. One tab at a time plays on it, under a lock of its name.
+  const SaveKey = 'purrholm_savedata_0';
   // A reloading tab's old page gives the save up within this time.
   const ReloadWaitMs = 2000;
   // Where the Web Locks API is missing, tabs ask each other over a channel, wait this long for
@@ -42,7 +42,9 @@
       .join('\n');
   }
 
-  function showStatus() {
+  // Takes the parts of the status line that changed.
+  function showStatus(changed) {
+    Object.assign(status, changed);
     statusLine.textContent = status.stopped || status.saveFailure || status.notices
       || (status.loading ? 'Loading…' : '');
   }
@@ -98,13 +100,11 @@
   // CSS pixels and is scaled from its top left corner.
   function placePicture(scale, ratio, roomWidth, roomHeight) {
     const zoom = Math.max(1 / canvas.width, scale) / ratio;
-    const width = canvas.width * zoom;
-    const height = canvas.height * zoom;
     const step = wholePixelStep(ratio);
-    canvasBox.width = width;
-    canvasBox.height = height;
-    canvasBox.left = Math.max(0, Math.floor((roomWidth - width) / 2 / step) * step);
-    canvasBox.top = Math.max(0, Math.floor((roomHeight - height) / 2 / step) * step);
+    canvasBox.width = canvas.width * zoom;
+    canvasBox.height = canvas.height * zoom;
+    canvasBox.left = Math.max(0, Math.floor((roomWidth - canvasBox.width) / 2 / step) * step);
+    canvasBox.top = Math.max(0, Math.floor((roomHeight - canvasBox.height) / 2 / step) * step);
     canvas.style.width = `${canvas.width}px`;
     canvas.style.height = `${canvas.height}px`;
     canvas.style.transform = `scale(${zoom})`;
@@ -141,24 +141,29 @@
     window.addEventListener('resize', fitCanvas);
     window.addEventListener('orientationchange', fitCanvas);
     if (typeof ResizeObserver === 'function') new ResizeObserver(fitCanvas).observe(below);
-    if (window.matchMedia) watchPixelRatio();
+    watchPixelRatio();
   }
 
   // Buttons are for the mouse and for Tab and Enter; a click leaves the keys to the game.
-  function keepFocusOffButtons(button) {
-    button.addEventListener('mousedown', (event) => event.preventDefault());
+  function keepFocusOffButtons() {
+    for (const button of below.querySelectorAll('button')) {
+      button.addEventListener('mousedown', (event) => event.preventDefault());
+    }
+  }
+
+  // A two-state button names what a press does, and shows the first icon or the second.
+  function showButtonState(button, label, second) {
+    button.setAttribute('aria-label', label);
+    button.title = label;
+    button.querySelector('svg:first-child').toggleAttribute('hidden', second);
+    button.querySelector('svg:last-child').toggleAttribute('hidden', !second);
   }
 
   function setUpMuteButton() {
-    keepFocusOffButtons(muteButton);
     muteButton.addEventListener('click', () => {
       Module.muted = !Module.muted;
-      const label = Module.muted ? 'Sound on' : 'Sound off';
       muteButton.setAttribute('aria-pressed', String(Module.muted));
-      muteButton.setAttribute('aria-label', label);
-      muteButton.title = label;
-      muteButton.querySelector('.on').toggleAttribute('hidden', Module.muted);
-      muteButton.querySelector('.off').toggleAttribute('hidden', !Module.muted);
+      showButtonState(muteButton, Module.muted ? 'Sound on' : 'Sound off', Module.muted);
     });
   }
 
@@ -170,22 +175,16 @@
     const root = document.documentElement;
     const enter = root.requestFullscreen || root.webkitRequestFullscreen;
     const leave = document.exitFullscreen || document.webkitExitFullscreen;
-    const enabled = document.fullscreenEnabled !== undefined ? document.fullscreenEnabled
-      : document.webkitFullscreenEnabled;
+    const enabled = document.fullscreenEnabled ?? document.webkitFullscreenEnabled;
     if (!enter || !leave || !enabled) return;
     fullscreenButton.hidden = false;
-    keepFocusOffButtons(fullscreenButton);
     fullscreenButton.addEventListener('click', () => {
       const done = fullscreenElement() ? leave.call(document) : enter.call(root);
       if (done && done.catch) done.catch(() => {});  // refused: the page stays as it is
     });
     const show = () => {
       const full = fullscreenElement() !== null;
-      const label = full ? 'Leave full screen' : 'Full screen';
-      fullscreenButton.setAttribute('aria-label', label);
-      fullscreenButton.title = label;
-      fullscreenButton.querySelector('.enter').toggleAttribute('hidden', full);
-      fullscreenButton.querySelector('.leave').toggleAttribute('hidden', !full);
+      showButtonState(fullscreenButton, full ? 'Leave full screen' : 'Full screen', full);
       fitCanvas();
     };
     document.addEventListener('fullscreenchange', show);
@@ -193,10 +192,9 @@
   }
 
   function describeSaveFailure(error) {
-    if (error && error.name === 'QuotaExceededError') {
-      return 'Not saved: the browser’s storage for this page is full.';
-    }
-    return 'Not saved: the browser does not let this page store data.';
+    return error && error.name === 'QuotaExceededError'
+      ? 'Not saved: the browser’s storage for this page is full.'
+      : 'Not saved: the browser does not let this page store data.';
   }
 
   // Space and Enter on a focused button are that button's: the game, which listens on the
@@ -205,9 +203,7 @@
   function keepButtonKeysFromGame() {
     const ButtonKeys = new Set(['Space', 'Enter', 'NumpadEnter']);
     const guard = (event) => {
-      const target = event.target;
-      if (!(target instanceof HTMLButtonElement) || !ButtonKeys.has(event.code)) return;
-      event.stopImmediatePropagation();
+      if (event.target instanceof HTMLButtonElement && ButtonKeys.has(event.code)) event.stopImmediatePropagation();
     };
     window.addEventListener('keydown', guard, true);
     window.addEventListener('keyup', guard, true);
@@ -215,7 +211,6 @@
 
   // Where the main pointer is a finger, there are no arrows, D-pad or Space to speak of.
   function fitHelpToPointer() {
-    if (!window.matchMedia) return;
     const desktopHelp = helpLine.textContent;
     const touch = window.matchMedia('(pointer: coarse)');
     const show = () => {
@@ -230,14 +225,9 @@
   // file, a page opened from the disk) stops the start: say so and offer to try again.
   let runtimeReady = false;
   function showLoadFailure() {
-    status.stopped = 'The game could not be loaded. Check the connection and try again.';
-    showStatus();
+    showStatus({ stopped: 'The game could not be loaded. Check the connection and try again.' });
     retryButton.hidden = false;
     fitCanvas();
-  }
-
-  function watchForLoadFailure() {
-    retryButton.addEventListener('click', () => window.location.reload());
   }
 
   // A page that waits (behind "open in another tab") has run nothing of the game yet. When a
@@ -251,7 +241,6 @@
   }
 
   // The save can leave this browser as a file and come back from one, here or in another.
-  const SaveKey = 'purrholm_savedata_0';
   const SaveTmpKey = `${SaveKey}_tmp`;
   const SaveFilePrefix = 'Fernwhistle save';
 
@@ -336,7 +325,7 @@
 
   // The game itself decides whether it would restore the document.
   function restoreSave(text, fileName) {
-    const restorable = text.length > 0 && text.length <= MaxSaveFileBytes &&
+    const restorable = text.length > 0 &&
       Module.ccall('purrholm_restorable_save', 'number', ['string'], [text]) === 1;
     if (!restorable) {
       fileNote.textContent = 'That file holds no save the game can restore: nothing changed.';
@@ -365,10 +354,6 @@
 
   function setUpSaveFiles() {
     sayOpenedSave();
-    downloadButton.hidden = false;
-    openButton.hidden = false;
-    keepFocusOffButtons(downloadButton);
-    keepFocusOffButtons(openButton);
     downloadButton.addEventListener('click', downloadSave);
     openButton.addEventListener('click', () => {
       if (!runtimeReady) return;
@@ -390,64 +375,28 @@
 
   // The game's three files are fetched side by side as soon as the save is ours (index.html
   // has the browser fetch them while it reads the page, and these requests find them under
-  // way), and the WebAssembly compiles while the rest arrives. On a first visit nothing is
-  // kept offline yet, and the worker would fetch every file again for its copy, so the page
-  // leaves a copy of each where the worker's install takes it (after checking its hash).
-  const FetchedForWorker = `purrholm-fetched:${new URL('./', window.location.href).pathname}`;
-  let fetchedFiles = null;
-
-  function fetchGameFiles() {
+  // way), and the WebAssembly compiles while the rest arrives. The offline worker's install
+  // takes them from the browser's HTTP cache afterwards, so a first visit fetches each once.
+  // Resolves to the game loader's script once the data (which the loader wants at once, when
+  // it runs) is in.
+  function loadGameFiles() {
     const fetchOk = (name) => fetch(name).then((response) => {
       if (!response.ok) throw new Error(`${name}: ${response.status}`);
       return response;
     });
-    const script = fetchOk('index.js');
-    const wasm = fetchOk('index.wasm');
-    const data = fetchOk('index.data');
-    if (isFirstVisit()) {
-      const copy = (response) => response.clone();
-      const none = () => null;  // the start reports the failure
-      fetchedFiles = { script: script.then(copy, none), wasm: wasm.then(copy, none), data: data.then(copy, none) };
-    }
+    const [script, wasm, data] = ['index.js', 'index.wasm', 'index.data'].map(fetchOk);
     const module = wasm.then((response) => WebAssembly.compileStreaming(response));
     module.catch(() => {});  // reported where the game asks for it
-    return { script, module, data };
-  }
-
-  function isFirstVisit() {
-    return 'serviceWorker' in navigator && !navigator.serviceWorker.controller && Boolean(window.caches);
-  }
-
-  // Hands the fetched files to the game's loader; resolves to the loader's script once the data
-  // (which the loader wants at once, when it runs) is in.
-  function useFetchedGameFiles(files) {
     Module.instantiateWasm = (imports, receive) => {
-      files.module
-        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      module
+        .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled)))
         .catch(showLoadFailure);
       return {};
     };
-    const data = files.data.then((response) => response.arrayBuffer()).then((buffer) => {
+    const dataIn = data.then((response) => response.arrayBuffer()).then((buffer) => {
       Module.getPreloadedPackage = () => buffer;
     });
-    return Promise.all([files.script.then((response) => response.text()), data]).then(([text]) => text);
-  }
-
-  // Resolves when the copies are where the worker's install looks; a failure only means the
-  // worker fetches the files itself.
-  function leaveFetchedFilesForWorker() {
-    if (!fetchedFiles) return Promise.resolve();
-    const files = fetchedFiles;
-    fetchedFiles = null;
-    const put = (cache, name, response) => response && cache.put(name, response);
-    // A worker already registered installs nothing new now, and would leave the copies behind.
-    return navigator.serviceWorker.getRegistration()
-      .then((registration) => registration || caches.open(FetchedForWorker).then((cache) => Promise.all([
-        files.script.then((response) => put(cache, 'index.js', response)),
-        files.wasm.then((response) => put(cache, 'index.wasm', response)),
-        files.data.then((response) => put(cache, 'index.data', response)),
-      ])))
-      .catch((error) => console.log(`offline copy: ${error.message}`));
+    return Promise.all([script.then((response) => response.text()), dataIn]).then(([text]) => text);
   }
 
   // The game's own hooks: see web_glue.js.
@@ -456,41 +405,29 @@
     muted: false,
     fitCanvas,
     onSaveResult(error) {
-      status.saveFailure = error ? describeSaveFailure(error) : '';
-      showStatus();
+      showStatus({ saveFailure: error ? describeSaveFailure(error) : '' });
     },
     onNotices(lines) {
-      status.notices = asPageSentences(lines);
-      showStatus();
-    },
-    setStatus(text) {
-      status.loading = Boolean(text);
-      showStatus();
+      showStatus({ notices: asPageSentences(lines) });
     },
     monitorRunDependencies(left) {
-      status.loading = left > 0;
-      showStatus();
+      showStatus({ loading: left > 0 });
     },
     onRuntimeInitialized() {
       runtimeReady = true;
       performance.mark('purrholm-runtime-ready');
     },
-    // The page has all it needs once it shows a frame; only then may the worker fetch.
+    // The page has all it needs once it shows a frame, and every file is in the browser's cache
+    // for the worker's install to take.
     onFirstFrame() {
       keepOfflineCopy();
     },
     onAbort() {
-      if (!runtimeReady) {
-        showLoadFailure();
-        return;
-      }
-      status.stopped = 'The game stopped. The browser console says why.';
-      showStatus();
+      if (!runtimeReady) return showLoadFailure();
+      showStatus({ stopped: 'The game stopped. The browser console says why.' });
     },
     onExit(code) {
-      if (code === 0) return;
-      status.stopped = 'The game could not start. The browser console says why.';
-      showStatus();
+      if (code !== 0) showStatus({ stopped: 'The game could not start. The browser console says why.' });
     },
   };
 
@@ -515,10 +452,9 @@
     started = true;
     performance.mark('purrholm-save-claimed');
     elsewhereNotice.hidden = true;
-    status.loading = true;
-    showStatus();
+    showStatus({ loading: true });
     askForPersistenceOnFirstGesture();
-    useFetchedGameFiles(fetchGameFiles()).then((source) => {
+    loadGameFiles().then((source) => {
       const script = document.createElement('script');
       script.textContent = source;
       document.body.appendChild(script);
@@ -526,8 +462,7 @@
   }
 
   function showPlayingElsewhere() {
-    status.loading = false;
-    showStatus();
+    showStatus({ loading: false });
     elsewhereNotice.hidden = false;
   }
 
@@ -540,16 +475,16 @@
       startGame();
       return new Promise(() => {});
     };
-    locks.request(SaveLockName, { ifAvailable: true }, (lock) => {
+    locks.request(SaveKey, { ifAvailable: true }, (lock) => {
       if (lock) return play();
       const giveUp = new AbortController();
       const timer = setTimeout(() => giveUp.abort(), ReloadWaitMs);
-      locks.request(SaveLockName, { signal: giveUp.signal }, () => {
+      locks.request(SaveKey, { signal: giveUp.signal }, () => {
         clearTimeout(timer);
         return play();
       }).catch(() => {
         showPlayingElsewhere();
-        locks.request(SaveLockName, play);
+        locks.request(SaveKey, play);
       });
       return null;
     });
@@ -559,7 +494,7 @@
   // asked first). A tab that plays says so when it goes away; waiting tabs ask again then, and
   // every little while in case the playing tab went without a word.
   function claimSaveWithChannel() {
-    const channel = new BroadcastChannel(SaveLockName);
+    const channel = new BroadcastChannel(SaveKey);
     const me = { id: Math.random(), at: 0 };
     let state = 'asking';
     const askedBefore = (a, b) => a.at < b.at || (a.at === b.at && a.id < b.id);
@@ -608,8 +543,7 @@
   // set waits until this page has loaded all it needs, so no page mixes two builds' files.
   function keepOfflineCopy() {
     if (!('serviceWorker' in navigator)) return;
-    leaveFetchedFilesForWorker().then(() =>
-      navigator.serviceWorker.register(WorkerFile, { updateViaCache: 'none' })).then((registration) => {
+    navigator.serviceWorker.register(WorkerFile, { updateViaCache: 'none' }).then((registration) => {
       const activate = () => {
         if (registration.waiting) registration.waiting.postMessage('activate');
       };
@@ -629,12 +563,13 @@
   });
 
   keepButtonKeysFromGame();
+  keepFocusOffButtons();
+  retryButton.addEventListener('click', () => window.location.reload());
   watchLayout();
   fitHelpToPointer();
   setUpMuteButton();
   setUpFullscreenButton();
   setUpSaveFiles();
-  watchForLoadFailure();
   restartOnNewBuildWhileWaiting();
   showStatus();
   claimSave();

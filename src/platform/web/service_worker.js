@@ -6,10 +6,9 @@
 // which this worker leaves alone.
 'use strict';
 
-const CachePrefix = `purrholm:${new URL(self.registration.scope).pathname}:`;
+const Scope = new URL(self.registration.scope);
+const CachePrefix = `purrholm:${Scope.pathname}:`;
 const CacheName = `${CachePrefix}${Build.version}`;
-// Where a page on its first visit leaves the files it fetched, for the install to take.
-const FetchedByPage = `purrholm-fetched:${new URL(self.registration.scope).pathname}`;
 const PageFile = 'index.html';
 const BuildFileNames = new Set(Build.files.map((file) => file.name));
 
@@ -21,28 +20,19 @@ self.addEventListener('install', (event) => {
 
 async function keepBuildFiles() {
   const cache = await caches.open(CacheName);
-  const fetched = await caches.open(FetchedByPage);
   try {
-    await Promise.all(Build.files.map((file) => keepFile(cache, fetched, file)));
+    await Promise.all(Build.files.map(async ({ name, integrity }) =>
+      cache.put(name, await fetchOfBuild(name, integrity))));
   } catch (error) {
     await caches.delete(CacheName);
     throw error;
-  } finally {
-    await caches.delete(FetchedByPage);
   }
 }
 
-// A file that the page has just fetched is taken from there if it is this build's.
-async function keepFile(cache, fetched, { name, integrity }) {
-  const copy = await fetched.match(name);
-  if (copy && await hasHash(copy.clone(), integrity)) return cache.put(name, copy);
-  return cache.put(name, await fetchOfBuild(name, integrity));
-}
-
-// The files that the browser loads before any script runs (the page, its script, its icon)
-// are still in its HTTP cache, stale or not, and are taken from there, but only when they are
-// this build's: after an update the cache may well hold the previous build's. Anything else is
-// fetched anew. The page is held under the address it was opened at, mostly the scope's; a
+// The page installs the worker once it has drawn a frame, so every file it lists (the page,
+// its script and icon, the game's three files) is still in the browser's HTTP cache, stale or
+// not. Each is taken from there, but only when it is this build's: after an update the cache
+// may well hold the previous build's. Anything else is fetched anew. The page is held under the address it was opened at, mostly the scope's; a
 // file the cache does not hold is not fetched there and then, but fresh below.
 async function fetchOfBuild(name, integrity) {
   const held = name === PageFile ? [self.registration.scope, name] : [name];
@@ -61,13 +51,6 @@ async function fetchWhole(request) {
   const response = await fetch(request);
   if (!response.ok) throw new Error(`${request.url}: ${response.status}`);
   return response;
-}
-
-async function hasHash(response, integrity) {
-  const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await response.arrayBuffer()));
-  let binary = '';
-  for (const byte of digest) binary += String.fromCharCode(byte);
-  return `sha256-${btoa(binary)}` === integrity;
 }
 
 // The page says when it has all it needs; until then a new build waits.
@@ -94,7 +77,7 @@ async function deleteOlderCopies() {
 async function isUnscopedCopyOfScope(name) {
   if (!UnscopedCacheName.test(name)) return false;
   const cache = await caches.open(name);
-  return Boolean(await cache.match(new URL(PageFile, self.registration.scope).href));
+  return Boolean(await cache.match(new URL(PageFile, Scope).href));
 }
 
 self.addEventListener('fetch', (event) => {
@@ -106,15 +89,12 @@ self.addEventListener('fetch', (event) => {
 function buildFileName(request) {
   if (request.method !== 'GET') return null;
   const url = new URL(request.url);
-  const scope = new URL(self.registration.scope);
-  if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
-  let name = url.pathname.slice(scope.pathname.length);
+  if (url.origin !== Scope.origin || !url.pathname.startsWith(Scope.pathname)) return null;
+  let name = url.pathname.slice(Scope.pathname.length);
   if (name === '' && request.mode === 'navigate') name = PageFile;
   return BuildFileNames.has(name) ? name : null;
 }
 
 async function fromCache(name, request) {
-  const cache = await caches.open(CacheName);
-  const cached = await cache.match(name);
-  return cached || fetch(request);
+  return (await caches.match(name, { cacheName: CacheName })) || fetch(request);
 }

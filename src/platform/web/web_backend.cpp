@@ -4,22 +4,21 @@
 #include <emscripten/html5.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/support/stick_rule.h"
 #include "platform/web/local_storage.h"
 
 extern "C" {
 // Implemented in web_glue.js.
-int purrholm_open_canvas(int width, int height, int scale, const char* title);
+int purrholm_open_canvas(int width, int height, const char* title);
 void purrholm_present(const std::uint8_t* rgba, int width, int height);
-void purrholm_canvas_rect(double* left_top_width_height);
 void purrholm_show_cursor(int visible);
 void purrholm_show_notices(const char* lines);
 void purrholm_play(int channel, const std::int16_t* samples, int count, int sample_rate);
-void purrholm_record_frame_cost(double milliseconds);
-void purrholm_keep_stack_for_loop();
 void purrholm_run_frames(int fps, void (*tick)(void*), void* self);
 void purrholm_stop_frames();
 void purrholm_listen_for_pointer(void (*on_pointer)(void*, double, double, int), void* self);
@@ -38,10 +37,10 @@ struct KeyRole {
     Button button;
 };
 
+// The browser's KeyboardEvent.code of each key the game asks for.
 constexpr KeyRole KeyRoles[] = {
-    {WebBackend::KeySpaceCode, Button::KeySpace}, {WebBackend::KeyACode, Button::KeyA},
-    {WebBackend::KeyBCode, Button::KeyB},         {WebBackend::KeyLeftCode, Button::KeyLeft},
-    {WebBackend::KeyRightCode, Button::KeyRight},
+    {"Space", Button::KeySpace},    {"KeyA", Button::KeyA},           {"KeyB", Button::KeyB},
+    {"ArrowLeft", Button::KeyLeft}, {"ArrowRight", Button::KeyRight},
 };
 
 // What the glue reports with each pointer event (mouse, touch or pen, primary pointer only).
@@ -57,20 +56,21 @@ void make_dirs(const std::string& path) {
 
 void WebBackend::open(const Config& cfg) {
     cfg_ = cfg;
-    if (!purrholm_open_canvas(cfg.width, cfg.height, cfg.scale, cfg.title.c_str())) {
+    if (!purrholm_open_canvas(cfg.width, cfg.height, cfg.title.c_str())) {
         throw std::runtime_error("no canvas: the page has no 2D <canvas id=\"canvas\">");
     }
-    rgba_.assign(static_cast<std::size_t>(cfg.width) * cfg.height * 4, 0);
     gamepads_usable_ = purrholm_gamepads_usable() != 0;
-    _register_events();
-}
-
-void WebBackend::_register_events() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, this, true, &WebBackend::_on_key);
     emscripten_set_keyup_callback(window, this, true, &WebBackend::_on_key);
-    emscripten_set_blur_callback(window, this, true, &WebBackend::_on_blur);
-    emscripten_set_visibilitychange_callback(this, true, &WebBackend::_on_visibility);
+    // Keys released while another window had the focus, or while the page was hidden behind
+    // another tab, never report their release here.
+    const auto release_all = [](int, const auto*, void* self) -> EM_BOOL {
+        static_cast<WebBackend*>(self)->inputs_.release_all();
+        return EM_FALSE;
+    };
+    emscripten_set_blur_callback(window, this, true, release_all);
+    emscripten_set_visibilitychange_callback(this, true, release_all);
     purrholm_listen_for_pointer(&WebBackend::_on_pointer, this);
 }
 
@@ -78,7 +78,6 @@ void WebBackend::_register_events() {
 // so whatever called loop() must stay untouched: the glue keeps that stack reserved.
 void WebBackend::loop(const std::function<void()>& frame) {
     frame_ = frame;
-    purrholm_keep_stack_for_loop();
     purrholm_run_frames(cfg_.fps, &WebBackend::_tick, this);
     emscripten_exit_with_live_runtime();
 }
@@ -87,15 +86,11 @@ void WebBackend::request_quit() {
     purrholm_stop_frames();
 }
 
+// The glue times each call for the page's frame costs.
 void WebBackend::_tick(void* self) {
-    static_cast<WebBackend*>(self)->_run_frame();
-}
-
-void WebBackend::_run_frame() {
-    const double started = emscripten_get_now();
-    _sample_input();
-    frame_();
-    purrholm_record_frame_cost(emscripten_get_now() - started);
+    auto* backend = static_cast<WebBackend*>(self);
+    backend->inputs_.begin_frame(backend->_sample_gamepad());
+    backend->frame_();
 }
 
 void WebBackend::present(const std::uint32_t* rgb, int width, int height) {
@@ -112,9 +107,7 @@ void WebBackend::present(const std::uint32_t* rgb, int width, int height) {
 
 // A canvas keeps its picture; only the very first frame must be shown whatever it holds.
 bool WebBackend::needs_full_present() {
-    const bool needed = first_present_pending_;
-    first_present_pending_ = false;
-    return needed;
+    return std::exchange(first_present_pending_, false);
 }
 
 bool WebBackend::held(Button button) const {
@@ -146,12 +139,7 @@ std::string WebBackend::user_data_dir(const std::string& vendor, const std::stri
 }
 
 std::unique_ptr<KeyValueStore> WebBackend::key_value_store() {
-    if (!LocalStorage::reachable()) return nullptr;
     return std::make_unique<LocalStorage>();
-}
-
-void WebBackend::_sample_input() {
-    inputs_.begin_frame(_sample_gamepad());
 }
 
 InputLatch::States WebBackend::_sample_gamepad() const {
@@ -176,16 +164,6 @@ InputLatch::States WebBackend::_sample_gamepad() const {
     return pad_held;
 }
 
-// The canvas is shown at whatever size fits the page, so positions are mapped through its
-// box as it stands at each event.
-void WebBackend::_move_mouse(double client_x, double client_y) {
-    double rect[4];
-    purrholm_canvas_rect(rect);
-    if (rect[2] <= 0 || rect[3] <= 0) return;
-    mouse_x_ = (client_x - rect[0]) * cfg_.width / rect[2];
-    mouse_y_ = (client_y - rect[1]) * cfg_.height / rect[3];
-}
-
 int WebBackend::_on_key(int type, const EmscriptenKeyboardEvent* event, void* self) {
     auto* backend = static_cast<WebBackend*>(self);
     for (const KeyRole& role : KeyRoles) {
@@ -196,23 +174,15 @@ int WebBackend::_on_key(int type, const EmscriptenKeyboardEvent* event, void* se
     return false;
 }
 
-// A touch or a pen is the left mouse button where it touches.
-void WebBackend::_on_pointer(void* self, double client_x, double client_y, int state) {
+// A touch or a pen is the left mouse button where it touches. The position is in game pixels;
+// over a canvas with no box on the page it is not a number, and the mouse stays where it was.
+void WebBackend::_on_pointer(void* self, double x, double y, int state) {
     auto* backend = static_cast<WebBackend*>(self);
-    backend->_move_mouse(client_x, client_y);
+    if (std::isfinite(x) && std::isfinite(y)) {
+        backend->mouse_x_ = x;
+        backend->mouse_y_ = y;
+    }
     if (state != PointerMoved) backend->inputs_.set_down(Button::MouseLeft, state == PointerDown);
-}
-
-// Keys released while another window had the focus never report their release here.
-int WebBackend::_on_blur(int, const EmscriptenFocusEvent*, void* self) {
-    static_cast<WebBackend*>(self)->inputs_.release_all();
-    return false;
-}
-
-// The same for a page that was hidden behind another tab.
-int WebBackend::_on_visibility(int, const EmscriptenVisibilityChangeEvent*, void* self) {
-    static_cast<WebBackend*>(self)->inputs_.release_all();
-    return false;
 }
 
 }  // namespace fw

@@ -12,19 +12,11 @@
 #include "platform/support/input_latch.h"
 
 struct EmscriptenKeyboardEvent;
-struct EmscriptenFocusEvent;
-struct EmscriptenVisibilityChangeEvent;
 
 namespace fw {
 
 class WebBackend : public Backend {
   public:
-    // The browser's KeyboardEvent.code of each key the game asks for.
-    static constexpr const char* KeySpaceCode = "Space";
-    static constexpr const char* KeyACode = "KeyA";
-    static constexpr const char* KeyBCode = "KeyB";
-    static constexpr const char* KeyLeftCode = "ArrowLeft";
-    static constexpr const char* KeyRightCode = "ArrowRight";
     // Buttons of the standard gamepad mapping. The left stick counts as the D-pad by the
     // shared rule of stick_rule.h.
     static constexpr int PadButtonA = 0;
@@ -53,15 +45,9 @@ class WebBackend : public Backend {
   private:
     static void _tick(void* self);
     static int _on_key(int type, const EmscriptenKeyboardEvent* event, void* self);
-    static void _on_pointer(void* self, double client_x, double client_y, int state);
-    static int _on_blur(int type, const EmscriptenFocusEvent* event, void* self);
-    static int _on_visibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
+    static void _on_pointer(void* self, double x, double y, int state);
 
-    void _run_frame();
-    void _register_events();
-    void _sample_input();
     InputLatch::States _sample_gamepad() const;
-    void _move_mouse(double client_x, double client_y);
 
     Config cfg_;
     std::function<void()> frame_;

@@ -18,18 +18,6 @@ mergeInto(LibraryManager.library, {
     FrameSlackMs: 4,
     loop: null,
 
-    startStats: function() {
-      purrholm.stats = {
-        frames: 0,
-        presents: 0,
-        firstPresentMs: null,
-        frameCostsMs: [],
-        soundsPlayed: 0,
-        soundsMuted: 0,
-      };
-      window.purrholmStats = purrholm.stats;
-    },
-
     // Browsers start audio only from a user gesture: the first key or click makes the context.
     listenForGesture: function() {
       var unlock = function() {
@@ -47,35 +35,10 @@ mergeInto(LibraryManager.library, {
       });
     },
 
-    // Frames run on animation frames: at most one per display refresh, fps per second by the
-    // clock, and none while the page is hidden. Game time follows the wall clock, so the first
-    // frame after a hidden span plays that whole span at once.
-    runFrames: function(fps, frame) {
-      performance.mark('purrholm-game-built');
-      purrholm.loop = { period: 1000 / fps, due: 0, request: 0, frame: frame, stopped: false };
-      // The page stops the game before it replaces the save under it.
-      Module.stopFrames = purrholm.stopFrames;
-      document.addEventListener('visibilitychange', purrholm.onVisibilityChange);
-      purrholm.requestFrame();
-    },
-
-    stopFrames: function() {
-      var loop = purrholm.loop;
-      if (!loop) return;
-      loop.stopped = true;
-      purrholm.cancelFrame();
-    },
-
     requestFrame: function() {
       var loop = purrholm.loop;
       if (loop.stopped || loop.request || document.hidden || ABORT) return;
       loop.request = requestAnimationFrame(purrholm.onAnimationFrame);
-    },
-
-    cancelFrame: function() {
-      var loop = purrholm.loop;
-      if (loop.request) cancelAnimationFrame(loop.request);
-      loop.request = 0;
     },
 
     onAnimationFrame: function(now) {
@@ -91,63 +54,53 @@ mergeInto(LibraryManager.library, {
       purrholm.requestFrame();
     },
 
-    onVisibilityChange: function() {
-      if (document.hidden) {
-        purrholm.cancelFrame();
-      } else {
-        purrholm.requestFrame();
+    // Runs call on localStorage. What it throws is described at *errorOut, for the game to
+    // throw, and -1 returned; report, when given, hears of the outcome either way.
+    withStorage: function(errorOut, call, report) {
+      try {
+        var storage = window.localStorage;
+        if (!storage) throw new Error('this browser offers no localStorage');
+        var result = call(storage);
+        if (report) report(null);
+        return result || 0;
+      } catch (e) {
+        if (report) report(e);
+        var text = e && e.name && e.message ? e.name + ': ' + e.message : String(e);
+        HEAP32[errorOut >> 2] = allocateUTF8(text);
+        return -1;
       }
-    },
-
-    reportSave: function(error) {
-      if (typeof Module.onSaveResult === 'function') Module.onSaveResult(error);
-    },
-
-    describe: function(error) {
-      if (error && error.name && error.message) return error.name + ': ' + error.message;
-      return String(error);
-    },
-
-    localStorage: function() {
-      if (typeof window === 'undefined') throw new Error('no browser window in this page');
-      var storage = window.localStorage;
-      if (!storage) throw new Error('this browser offers no localStorage');
-      return storage;
     },
   },
 
   purrholm_open_canvas__deps: ['$purrholm'],
-  purrholm_open_canvas: function(width, height, scale, titlePtr) {
-    if (typeof document === 'undefined') return 0;
+  purrholm_open_canvas: function(width, height, titlePtr) {
     var canvas = document.getElementById('canvas');
     var context = canvas && canvas.getContext('2d', { alpha: false });
     if (!context) return 0;
     canvas.width = width;
     canvas.height = height;
-    // The page fits the canvas to the screen; the scale asked for is only where it starts.
-    if (typeof Module.fitCanvas === 'function') {
-      Module.fitCanvas();
-    } else {
-      canvas.style.width = width * scale + 'px';
-      canvas.style.height = height * scale + 'px';
-    }
-    canvas.style.imageRendering = 'pixelated';
-    context.imageSmoothingEnabled = false;
+    // The page fits the canvas to the screen, pixelated, whatever scale the game asked for.
+    Module.fitCanvas();
     document.title = UTF8ToString(titlePtr);
     purrholm.canvas = canvas;
     purrholm.context = context;
     purrholm.image = context.createImageData(width, height);
-    purrholm.startStats();
+    purrholm.stats = window.purrholmStats = {
+      frames: 0,
+      presents: 0,
+      firstPresentMs: null,
+      frameCostsMs: [],
+      soundsPlayed: 0,
+      soundsMuted: 0,
+    };
     purrholm.listenForGesture();
     return 1;
   },
 
   purrholm_present__deps: ['$purrholm'],
   purrholm_present: function(rgba, width, height) {
+    // Every frame is the whole screen, the size the canvas opened at.
     var image = purrholm.image;
-    if (image.width !== width || image.height !== height) {
-      image = purrholm.image = purrholm.context.createImageData(width, height);
-    }
     image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
     purrholm.context.putImageData(image, 0, 0);
     var stats = purrholm.stats;
@@ -156,16 +109,6 @@ mergeInto(LibraryManager.library, {
       stats.firstPresentMs = performance.now();
       if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
     }
-  },
-
-  purrholm_canvas_rect__deps: ['$purrholm'],
-  purrholm_canvas_rect: function(out) {
-    var rect = purrholm.canvas ? purrholm.canvas.getBoundingClientRect()
-                               : { left: 0, top: 0, width: 0, height: 0 };
-    HEAPF64[(out >> 3) + 0] = rect.left;
-    HEAPF64[(out >> 3) + 1] = rect.top;
-    HEAPF64[(out >> 3) + 2] = rect.width;
-    HEAPF64[(out >> 3) + 3] = rect.height;
   },
 
   purrholm_show_cursor__deps: ['$purrholm'],
@@ -199,52 +142,66 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  purrholm_record_frame_cost__deps: ['$purrholm'],
-  purrholm_record_frame_cost: function(milliseconds) {
-    var stats = purrholm.stats;
-    stats.frames++;
-    stats.frameCostsMs.push(milliseconds);
-    if (stats.frameCostsMs.length > purrholm.FrameCostHistory) stats.frameCostsMs.shift();
-  },
-
-  // The frame loop is entered by unwinding the C++ stack to the browser, and the runtime then
-  // hands that stack to every later call. The objects that called the loop live in it, so it
-  // stays reserved from the end of start-up on.
-  purrholm_keep_stack_for_loop: function() {
-    var reserved = stackSave();
-    addOnPostRun(function() {
-      stackRestore(reserved);
-    });
-  },
-
   // Start-up milestones, for the measurements (tests/web/measure.js).
   purrholm_mark: function(namePtr) {
     performance.mark(UTF8ToString(namePtr));
   },
 
-  purrholm_run_frames__deps: ['$purrholm', '$callUserCallback'],
+  // Frames run on animation frames: at most one per display refresh, fps per second by the
+  // clock, and none while the page is hidden. Game time follows the wall clock, so the first
+  // frame after a hidden span plays that whole span at once.
+  purrholm_run_frames__deps: ['$purrholm', '$callUserCallback', 'purrholm_stop_frames'],
   purrholm_run_frames: function(fps, tick, self) {
-    var run = {{{ makeDynCall('vi', 'tick') }}};
-    purrholm.runFrames(fps, function() {
-      run(self);
+    performance.mark('purrholm-game-built');
+    // The frame loop is entered by unwinding the C++ stack to the browser, and the runtime then
+    // hands that stack to every later call. The objects that called the loop live in it, so it
+    // stays reserved from the end of start-up on.
+    var reserved = stackSave();
+    addOnPostRun(function() {
+      stackRestore(reserved);
     });
+    var run = {{{ makeDynCall('vi', 'tick') }}};
+    var stats = purrholm.stats;
+    var frame = function() {
+      var started = performance.now();
+      run(self);
+      stats.frames++;
+      stats.frameCostsMs.push(performance.now() - started);
+      if (stats.frameCostsMs.length > purrholm.FrameCostHistory) stats.frameCostsMs.shift();
+    };
+    purrholm.loop = { period: 1000 / fps, due: 0, request: 0, frame: frame, stopped: false };
+    // The page stops the game before it replaces the save under it.
+    Module.stopFrames = _purrholm_stop_frames;
+    // A hidden page gets no animation frame, or one that runs nothing: the loop goes on when
+    // the page is seen again.
+    document.addEventListener('visibilitychange', purrholm.requestFrame);
+    purrholm.requestFrame();
   },
 
   purrholm_stop_frames__deps: ['$purrholm'],
   purrholm_stop_frames: function() {
-    purrholm.stopFrames();
+    var loop = purrholm.loop;
+    if (!loop) return;
+    loop.stopped = true;
+    if (loop.request) cancelAnimationFrame(loop.request);
+    loop.request = 0;
   },
 
   // Mouse, touch and pen alike, as the left mouse button: only the primary pointer counts, and
-  // only its main button (a touch or a pen contact is that button too).
+  // only its main button (a touch or a pen contact is that button too). The canvas is shown at
+  // whatever size fits the page, so positions go to game pixels through its box as it stands.
+  purrholm_listen_for_pointer__deps: ['$purrholm'],
   purrholm_listen_for_pointer: function(onPointer, self) {
     var report = {{{ makeDynCall('viddi', 'onPointer') }}};
     var Moved = -1, Up = 0, Down = 1;
     var listen = function(type, state, anyButton) {
       window.addEventListener(type, function(event) {
         if (!event.isPrimary) return;
-        var counts = anyButton || event.button === 0;
-        report(self, event.clientX, event.clientY, counts ? state : Moved);
+        var canvas = purrholm.canvas;
+        var box = canvas.getBoundingClientRect();
+        var x = (event.clientX - box.left) * canvas.width / box.width;
+        var y = (event.clientY - box.top) * canvas.height / box.height;
+        report(self, x, y, anyButton || event.button === 0 ? state : Moved);
       }, true);
     };
     listen('pointerdown', Down, false);
@@ -256,8 +213,7 @@ mergeInto(LibraryManager.library, {
   // Pages embedded where the Gamepad API is forbidden throw on every look at the pads.
   purrholm_gamepads_usable: function() {
     try {
-      return typeof navigator !== 'undefined' && navigator.getGamepads && navigator.getGamepads()
-          ? 1 : 0;
+      return navigator.getGamepads && navigator.getGamepads() ? 1 : 0;
     } catch (e) {
       return 0;
     }
@@ -267,62 +223,37 @@ mergeInto(LibraryManager.library, {
     if (typeof Module.onNotices === 'function') Module.onNotices(UTF8ToString(linesPtr));
   },
 
-  purrholm_has_window: function() {
-    return typeof window !== 'undefined' && typeof window.document !== 'undefined' ? 1 : 0;
-  },
-
   purrholm_storage_get__deps: ['$purrholm', 'malloc'],
   purrholm_storage_get: function(keyPtr, valueOut, errorOut) {
-    try {
-      var text = purrholm.localStorage().getItem(UTF8ToString(keyPtr));
+    // The game tries again, and says so itself when the storage stays unreadable.
+    return purrholm.withStorage(errorOut, function(storage) {
+      var text = storage.getItem(UTF8ToString(keyPtr));
       if (text === null) return 0;
-      var copy = allocateUTF8(text);
-      HEAP32[valueOut >> 2] = copy;
+      HEAP32[valueOut >> 2] = allocateUTF8(text);
       return 1;
-    } catch (e) {
-      // The game tries again, and says so itself when the storage stays unreadable.
-      var message = allocateUTF8(purrholm.describe(e));
-      HEAP32[errorOut >> 2] = message;
-      return -1;
-    }
+    });
   },
 
   purrholm_storage_remove__deps: ['$purrholm', 'malloc'],
   purrholm_storage_remove: function(keyPtr, errorOut) {
-    try {
-      purrholm.localStorage().removeItem(UTF8ToString(keyPtr));
-      return 0;
-    } catch (e) {
-      HEAP32[errorOut >> 2] = allocateUTF8(purrholm.describe(e));
-      return -1;
-    }
+    return purrholm.withStorage(errorOut, function(storage) {
+      storage.removeItem(UTF8ToString(keyPtr));
+    });
   },
 
   purrholm_storage_keys__deps: ['$purrholm', 'malloc'],
   purrholm_storage_keys: function(keysOut, errorOut) {
-    try {
-      var storage = purrholm.localStorage();
+    return purrholm.withStorage(errorOut, function(storage) {
       var joined = '';
       for (var i = 0; i < storage.length; i++) joined += storage.key(i) + '\n';
       HEAP32[keysOut >> 2] = allocateUTF8(joined);
-      return 0;
-    } catch (e) {
-      HEAP32[errorOut >> 2] = allocateUTF8(purrholm.describe(e));
-      return -1;
-    }
+    });
   },
 
   purrholm_storage_set__deps: ['$purrholm', 'malloc'],
   purrholm_storage_set: function(keyPtr, valuePtr, errorOut) {
-    try {
-      purrholm.localStorage().setItem(UTF8ToString(keyPtr), UTF8ToString(valuePtr));
-      purrholm.reportSave(null);
-      return 0;
-    } catch (e) {
-      purrholm.reportSave(e);
-      var message = allocateUTF8(purrholm.describe(e));
-      HEAP32[errorOut >> 2] = message;
-      return -1;
-    }
+    return purrholm.withStorage(errorOut, function(storage) {
+      storage.setItem(UTF8ToString(keyPtr), UTF8ToString(valuePtr));
+    }, Module.onSaveResult);
   },
 });
