@@ -50,5 +50,14 @@ skips=$({ grep -E '^([0-9]+: )?\[  SKIPPED \] [A-Za-z_/.0-9]+$' "$log" || true; 
 # Each file call of a save failed, or the files stopped at it as a kill would, through the seam.
 { grep -E 'fault cases gave the cat back$' "$log" || true; } | sed -E 's/^([0-9]+: )?/== windows, /' |
   sort -u
+# A program that crashes under Wine can end with status 0, which ctest counts as passed: every
+# GoogleTest program that began must have ended with its summary of as many tests.
+summaries() {
+  { grep -E "^[0-9]+: \[==========\] $1" "$log" || true; } |
+    sed -E 's/^([0-9]+): \[=+\] [A-Za-z ]*([0-9]+) tests?.*/\1 \2/' | sort
+}
+unfinished=$(comm -23 <(summaries 'Running [0-9]+ tests? from') <(summaries '[0-9]+ tests? from .* ran\.') |
+             cut -d' ' -f1 | paste -sd' ' -)
+[ -z "$unfinished" ] || fail "test programs $unfinished (ctest numbers) stopped before their summary"
 [ "$status" -eq 0 ] && [ "$failed" -eq 0 ] ||
   { grep -E '\[  FAILED  \]|Failure' "$log" | tail -n 30; fail "unit tests failed under wine"; }
