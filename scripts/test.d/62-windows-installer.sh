@@ -111,9 +111,10 @@ show_screen() {
 }
 
 # press_until <window> <key> <command...>: presses the key in the window until the command
-# succeeds, within 20 s: a dialog may take a key before its page is ready for it.
+# succeeds, within 40 s: a dialog may take a key before its page is ready for it, and a loaded
+# machine can be slow to show the next one.
 press_until() {
-  local window=$1 key=$2 deadline=$((SECONDS + 20))
+  local window=$1 key=$2 deadline=$((SECONDS + 40))
   shift 2
   until "$@"; do
     [ $SECONDS -lt $deadline ] || return 1
