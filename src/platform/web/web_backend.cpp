@@ -2,13 +2,13 @@
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/support/data_folder.h"
 #include "platform/support/stick_rule.h"
 #include "platform/web/local_storage.h"
 
@@ -45,12 +45,6 @@ constexpr KeyRole KeyRoles[] = {
 
 // What the glue reports with each pointer event (mouse, touch or pen, primary pointer only).
 enum PointerState { PointerMoved = -1, PointerUp = 0, PointerDown = 1 };
-
-void make_dirs(const std::string& path) {
-    for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
-        mkdir(path.substr(0, at).c_str(), 0755);
-    }
-}
 
 }  // namespace
 
@@ -110,10 +104,6 @@ bool WebBackend::needs_full_present() {
     return std::exchange(first_present_pending_, false);
 }
 
-bool WebBackend::held(Button button) const {
-    return inputs_.held(button);
-}
-
 // One line feed between lines: the page shows them one under the other.
 void WebBackend::show_notices(const std::vector<std::string>& lines) {
     std::string joined;
@@ -133,9 +123,7 @@ void WebBackend::play(int channel, const std::vector<std::int16_t>& samples, int
 // The browser build keeps its save in localStorage; this folder lives in the page's memory
 // only and is here for callers that still ask for one.
 std::string WebBackend::user_data_dir(const std::string& vendor, const std::string& app) {
-    const std::string dir = "/home/web_user/.local/share/" + vendor + "/" + app + "/";
-    make_dirs(dir);
-    return dir;
+    return DataFolder::make("/home/web_user/.local/share", vendor, app);
 }
 
 std::unique_ptr<KeyValueStore> WebBackend::key_value_store() {

@@ -33,7 +33,7 @@ class WebBackend : public Backend {
     void request_quit() override;
     void present(const std::uint32_t* rgb, int width, int height) override;
     bool needs_full_present() override;
-    bool held(Button button) const override;
+    bool held(Button button) const override { return inputs_.held(button); }
     double mouse_x() const override { return mouse_x_; }
     double mouse_y() const override { return mouse_y_; }
     void show_cursor(bool visible) override;
