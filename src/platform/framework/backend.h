@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/services/key_value_store.h"
@@ -35,16 +36,16 @@ enum class Button {
     KeyB,
     KeyLeft,
     KeyRight,
-    PadA,       // gamepad 1
-    PadB,       // gamepad 1
-    PadLeft,    // gamepad 1 D-pad
-    PadRight,   // gamepad 1 D-pad
+    PadA,      // gamepad 1
+    PadB,      // gamepad 1
+    PadLeft,   // gamepad 1 D-pad
+    PadRight,  // gamepad 1 D-pad
     MouseLeft,
     Count
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Called once by fw::init, before any other call: open a window (or canvas) that shows a
@@ -68,7 +69,7 @@ public:
 
     // Called by the facade before deciding to skip an unchanged frame: true when the window
     // lost its picture (exposed, resized) and must be presented again. Reading it clears it.
-    virtual bool needs_full_present() = 0;
+    bool needs_full_present() { return std::exchange(needs_full_present_, false); }
 
     // Called by the facade before each frame's draw: false while nobody can see the window
     // (minimised, hidden). The frame is then updated but neither drawn nor presented; the
@@ -89,8 +90,8 @@ public:
     virtual bool held(Button button) const = 0;
 
     // Called during a frame: the mouse position in logical screen pixels (may lie outside).
-    virtual double mouse_x() const = 0;
-    virtual double mouse_y() const = 0;
+    double mouse_x() const { return mouse_x_; }
+    double mouse_y() const { return mouse_y_; }
 
     // Called when the game wants the system mouse cursor shown or hidden over the window.
     virtual void show_cursor(bool visible) = 0;
@@ -107,6 +108,14 @@ public:
     // this platform in place of a file (a browser's localStorage), or nothing when the save is
     // a file in user_data_dir.
     virtual std::unique_ptr<KeyValueStore> key_value_store() { return nullptr; }
+
+  protected:
+    // Set whenever the window loses its picture. The first frame is presented whatever the
+    // window or canvas held before.
+    bool needs_full_present_ = true;
+    // Where the backend saw the mouse before this frame: off the screen until it is known.
+    double mouse_x_ = -1;
+    double mouse_y_ = -1;
 };
 
 }  // namespace fw

@@ -40,10 +40,10 @@ class HeadlessBackend : public Backend {
     const std::vector<std::uint32_t>& last_presented() const { return last_presented_; }
     const std::vector<PlayedSound>& played() const { return played_; }
     bool cursor_visible() const { return cursor_visible_; }
-    void expose() { exposed_ = true; }  // as if the window lost its picture
+    void expose() { needs_full_present_ = true; }  // as if the window lost its picture
     // As if the window were minimised (false) or shown again (true, which also exposes it).
     void set_visible(bool visible) {
-        exposed_ = exposed_ || (visible && !visible_);
+        needs_full_present_ = needs_full_present_ || (visible && !visible_);
         visible_ = visible;
     }
     std::uint32_t border_color() const { return border_color_; }
@@ -58,12 +58,9 @@ class HeadlessBackend : public Backend {
         last_presented_.assign(rgb, rgb + static_cast<std::size_t>(width) * height);
         ++present_count_;
     }
-    bool needs_full_present() override { return std::exchange(exposed_, false); }
     bool picture_visible() const override { return visible_; }
     void set_border_color(std::uint32_t rgb) override { border_color_ = rgb; }
     bool held(Button button) const override;
-    double mouse_x() const override { return mouse_x_; }
-    double mouse_y() const override { return mouse_y_; }
     void show_cursor(bool visible) override { cursor_visible_ = visible; }
     void show_notices(const std::vector<std::string>& lines) override {
         shown_notices_.push_back(lines);
@@ -82,12 +79,10 @@ class HeadlessBackend : public Backend {
     std::string data_root_;
     int frame_ = 0;
     bool quit_ = false;
-    bool exposed_ = true;
     bool visible_ = true;
     std::uint32_t border_color_ = 0;
     int present_count_ = 0;
     bool held_[static_cast<int>(Button::Count)] = {};
-    double mouse_x_ = -1, mouse_y_ = -1;
     bool cursor_visible_ = false;
     std::vector<std::vector<std::string>> shown_notices_;
     std::vector<std::uint32_t> last_presented_;

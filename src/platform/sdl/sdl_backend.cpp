@@ -69,7 +69,7 @@ void SdlBackend::open(const Config& cfg) {
     config_ = cfg;
     // The game starting again on a dropped save keeps its window, where the player dropped it.
     if (window_) {
-        needs_present_ = true;
+        needs_full_present_ = true;
         return;
     }
     // A window of big pixels needs no GPU: the software renderer over the X11 shared memory
@@ -224,11 +224,11 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             visible_ = true;
-            needs_present_ = true;
+            needs_full_present_ = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             keep_within_output_cap();
-            needs_present_ = true;
+            needs_full_present_ = true;
             break;
         default:
             break;
@@ -273,7 +273,7 @@ bool SdlBackend::fullscreen() const {
 
 void SdlBackend::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    needs_present_ = true;
+    needs_full_present_ = true;
 }
 
 // Someone who started the game from a launcher has no terminal: the window says it too.
@@ -441,7 +441,7 @@ void SdlBackend::keep_within_output_cap() {
 void SdlBackend::present(const std::uint32_t* rgb, int width, int height) {
     if (!within_output_cap()) {
         // Shown once the window is back within the cap.
-        needs_present_ = true;
+        needs_full_present_ = true;
         return;
     }
     shown_ = rgb;

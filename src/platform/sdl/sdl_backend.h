@@ -48,12 +48,9 @@ class SdlBackend : public Backend {
     void loop(const std::function<void()>& frame) override;
     void request_quit() override { quit_ = true; }
     void present(const std::uint32_t* rgb, int width, int height) override;
-    bool needs_full_present() override { return std::exchange(needs_present_, false); }
     bool picture_visible() const override { return visible_; }
     void set_border_color(std::uint32_t rgb) override { border_color_ = rgb; }
     bool held(Button button) const override { return latch_.held(button); }
-    double mouse_x() const override { return mouse_x_; }
-    double mouse_y() const override { return mouse_y_; }
     void show_cursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
     // One stream serves every channel; the game only plays on channel 0.
     void play(int, const std::vector<std::int16_t>& samples, int sample_rate) override {
@@ -103,7 +100,6 @@ class SdlBackend : public Backend {
     bool controllers_started_ = false;
     SdlAudio audio_;
     std::atomic<bool> quit_{false};
-    bool needs_present_ = true;
     const std::uint32_t* shown_ = nullptr;  // the picture last presented
     bool visible_ = true;
     // Unseen, the sleep wakes for the X connection; seen or not, for a later copy's ask.
@@ -118,7 +114,6 @@ class SdlBackend : public Backend {
     InstanceChannel* channel_ = nullptr;
     std::function<bool(const std::string&)> drop_handler_;
     bool dropped_save_taken_ = false;  // ends this loop, not the program
-    double mouse_x_ = -1, mouse_y_ = -1;
 };
 
 }  // namespace fw

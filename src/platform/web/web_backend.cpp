@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include <utility>
 
 #include "platform/support/data_folder.h"
 #include "platform/support/stick_rule.h"
@@ -97,11 +96,6 @@ void WebBackend::present(const std::uint32_t* rgb, int width, int height) {
         rgba_[i * 4 + 3] = 0xff;
     }
     purrholm_present(rgba_.data(), width, height);
-}
-
-// A canvas keeps its picture; only the very first frame must be shown whatever it holds.
-bool WebBackend::needs_full_present() {
-    return std::exchange(first_present_pending_, false);
 }
 
 // One line feed between lines: the page shows them one under the other.

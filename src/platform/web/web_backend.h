@@ -32,10 +32,7 @@ class WebBackend : public Backend {
     void loop(const std::function<void()>& frame) override;
     void request_quit() override;
     void present(const std::uint32_t* rgb, int width, int height) override;
-    bool needs_full_present() override;
     bool held(Button button) const override { return inputs_.held(button); }
-    double mouse_x() const override { return mouse_x_; }
-    double mouse_y() const override { return mouse_y_; }
     void show_cursor(bool visible) override;
     void show_notices(const std::vector<std::string>& lines) override;
     void play(int channel, const std::vector<std::int16_t>& samples, int sample_rate) override;
@@ -51,11 +48,8 @@ class WebBackend : public Backend {
 
     Config cfg_;
     std::function<void()> frame_;
-    bool first_present_pending_ = true;
     bool gamepads_usable_ = false;
     InputLatch inputs_;
-    double mouse_x_ = -1;
-    double mouse_y_ = -1;
     std::vector<std::uint8_t> rgba_;
 };
 
