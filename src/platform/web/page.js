@@ -253,19 +253,20 @@
     return `${SaveFilePrefix} ${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}.json`;
   }
 
+  // What became of the last press of a save button, until the next.
+  function sayOfSaveFile(text) {
+    fileNote.textContent = text;
+  }
+
   function downloadSave() {
     let text;
     try {
       text = storedSaveText();
     } catch (error) {
-      fileNote.textContent = 'The browser does not let this page read its save.';
-      return;
+      return sayOfSaveFile('The browser does not let this page read its save.');
     }
-    if (!text) {
-      fileNote.textContent = 'There is no save to download yet.';
-      return;
-    }
-    fileNote.textContent = '';
+    if (!text) return sayOfSaveFile('There is no save to download yet.');
+    sayOfSaveFile('');
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
     link.download = saveFileName(new Date());
@@ -327,15 +328,11 @@
   function restoreSave(text, fileName) {
     const restorable = text.length > 0 &&
       Module.ccall('purrholm_restorable_save', 'number', ['string'], [text]) === 1;
-    if (!restorable) {
-      fileNote.textContent = 'That file holds no save the game can restore: nothing changed.';
-      return;
-    }
+    if (!restorable) return sayOfSaveFile('That file holds no save the game can restore: nothing changed.');
     try {
       storeOpenedSave(text);
     } catch (error) {
-      fileNote.textContent = 'The browser’s storage took no new save: nothing changed.';
-      return;
+      return sayOfSaveFile('The browser’s storage took no new save: nothing changed.');
     }
     const note = `Playing on “${fileName}”. The save before it is kept in this browser.`;
     try { sessionStorage.setItem(OpenedNoteKey, note); } catch (error) { /* only the word is lost */ }
@@ -347,7 +344,7 @@
   // Said once, on the page the opened save started.
   function sayOpenedSave() {
     try {
-      fileNote.textContent = sessionStorage.getItem(OpenedNoteKey) || '';
+      sayOfSaveFile(sessionStorage.getItem(OpenedNoteKey) || '');
       sessionStorage.removeItem(OpenedNoteKey);
     } catch (error) { /* nothing to say */ }
   }
@@ -363,12 +360,10 @@
     saveFileInput.addEventListener('change', () => {
       const file = saveFileInput.files[0];
       if (!file) return;
-      if (file.size > MaxSaveFileBytes) {
-        fileNote.textContent = 'That file holds no save the game can restore: nothing changed.';
-        return;
-      }
-      file.text().then((text) => restoreSave(text, file.name), () => {
-        fileNote.textContent = 'That file could not be read: nothing changed.';
+      // A file too large to be a save is not read: it holds none.
+      const read = file.size > MaxSaveFileBytes ? Promise.resolve('') : file.text();
+      read.then((text) => restoreSave(text, file.name), () => {
+        sayOfSaveFile('That file could not be read: nothing changed.');
       });
     });
   }
