@@ -74,7 +74,7 @@ class Backend {
     // Called by the facade before each frame's draw: false while nobody can see the window
     // (minimised, hidden). The frame is then updated but neither drawn nor presented; the
     // backend asks for a full present once the window can be seen again.
-    virtual bool picture_visible() const { return true; }
+    bool picture_visible() const { return picture_visible_; }
 
     // Called by the facade after a frame's update when the notices changed (see
     // services/notice_board.h): the lines now to show, none when there are none. The window
@@ -84,7 +84,7 @@ class Backend {
 
     // Called by the facade before a present: the colour that index 0 shows in this picture,
     // for a backend that surrounds the picture with a border (fullscreen, a resized window).
-    virtual void set_border_color(std::uint32_t rgb) { (void)rgb; }
+    void set_border_color(std::uint32_t rgb) { border_color_ = rgb; }
 
     // Called during a frame: whether the input is held down in this frame.
     virtual bool held(Button button) const = 0;
@@ -110,9 +110,11 @@ class Backend {
     virtual std::unique_ptr<KeyValueStore> key_value_store() { return nullptr; }
 
   protected:
-    // Set whenever the window loses its picture. The first frame is presented whatever the
-    // window or canvas held before.
+    // What the window last said, for the calls above to answer. A full present is due whenever
+    // the window loses its picture, and at first, whatever the window or canvas held before.
     bool needs_full_present_ = true;
+    bool picture_visible_ = true;
+    std::uint32_t border_color_ = 0;  // for a backend that paints around the picture
     // Where the backend saw the mouse before this frame: off the screen until it is known.
     double mouse_x_ = -1;
     double mouse_y_ = -1;

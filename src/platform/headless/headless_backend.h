@@ -43,8 +43,8 @@ class HeadlessBackend : public Backend {
     void expose() { needs_full_present_ = true; }  // as if the window lost its picture
     // As if the window were minimised (false) or shown again (true, which also exposes it).
     void set_visible(bool visible) {
-        needs_full_present_ = needs_full_present_ || (visible && !visible_);
-        visible_ = visible;
+        needs_full_present_ = needs_full_present_ || (visible && !picture_visible_);
+        picture_visible_ = visible;
     }
     std::uint32_t border_color() const { return border_color_; }
     // As a browser does: the game keeps its save in this store instead of a file.
@@ -58,8 +58,6 @@ class HeadlessBackend : public Backend {
         last_presented_.assign(rgb, rgb + static_cast<std::size_t>(width) * height);
         ++present_count_;
     }
-    bool picture_visible() const override { return visible_; }
-    void set_border_color(std::uint32_t rgb) override { border_color_ = rgb; }
     bool held(Button button) const override;
     void show_cursor(bool visible) override { cursor_visible_ = visible; }
     void show_notices(const std::vector<std::string>& lines) override {
@@ -79,8 +77,6 @@ class HeadlessBackend : public Backend {
     std::string data_root_;
     int frame_ = 0;
     bool quit_ = false;
-    bool visible_ = true;
-    std::uint32_t border_color_ = 0;
     int present_count_ = 0;
     bool held_[static_cast<int>(Button::Count)] = {};
     bool cursor_visible_ = false;

@@ -140,7 +140,8 @@ void SdlBackend::loop(const std::function<void()>& frame) {
 // only news from the display matters (shown again, closed), so the pump runs when the X
 // connection had something to read during the last sleep, and once a second besides.
 bool SdlBackend::events_due() {
-    return visible_ || !x11_bit_ || (news_ & x11_bit_) || ++frames_since_events_ >= config_.fps;
+    return picture_visible_ || !x11_bit_ || (news_ & x11_bit_) ||
+           ++frames_since_events_ >= config_.fps;
 }
 
 // The sleep listens to the channel and, unseen, to the X connection (seen, the events are read
@@ -217,13 +218,13 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         // Nobody can see the picture until the window comes back, so none is drawn.
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            visible_ = false;
+            picture_visible_ = false;
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            visible_ = true;
+            picture_visible_ = true;
             needs_full_present_ = true;
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -378,7 +379,7 @@ InputLatch::States SdlBackend::poll_stick() const {
 }
 
 void SdlBackend::refresh_held() {
-    if (!visible_) {
+    if (!picture_visible_) {
         // Nobody plays a window they cannot see.
         latch_.begin_frame();
         return;

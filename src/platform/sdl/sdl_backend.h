@@ -48,8 +48,6 @@ class SdlBackend : public Backend {
     void loop(const std::function<void()>& frame) override;
     void request_quit() override { quit_ = true; }
     void present(const std::uint32_t* rgb, int width, int height) override;
-    bool picture_visible() const override { return visible_; }
-    void set_border_color(std::uint32_t rgb) override { border_color_ = rgb; }
     bool held(Button button) const override { return latch_.held(button); }
     void show_cursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
     // One stream serves every channel; the game only plays on channel 0.
@@ -101,14 +99,12 @@ class SdlBackend : public Backend {
     SdlAudio audio_;
     std::atomic<bool> quit_{false};
     const std::uint32_t* shown_ = nullptr;  // the picture last presented
-    bool visible_ = true;
     // Unseen, the sleep wakes for the X connection; seen or not, for a later copy's ask.
     ConnectionWatch watch_;
     unsigned x11_bit_ = 0;
     unsigned channel_bit_ = 0;
     int frames_since_events_ = 0;
     unsigned news_ = 0;  // the bits of the connections that had news in a sleep, until served
-    std::uint32_t border_color_ = 0;
     InputLatch latch_;
     bool clicked_ = false;  // a left button press since the last frame
     InstanceChannel* channel_ = nullptr;
