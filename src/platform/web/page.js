@@ -31,9 +31,9 @@
   const saveFileInput = document.getElementById('save-file');
   const fileNote = document.getElementById('file-note');
 
-  // The status line shows the most important of: the game stopped, the last save failed,
-  // what the game itself has to say (its notices: the saved cat, the save), the game is loading.
-  const status = { stopped: '', saveFailure: '', notices: '', loading: true };
+  // The status line shows the most important of: the game stopped, what the game itself has to
+  // say (its notices: a save that failed first, the saved cat), the game is loading.
+  const status = { stopped: '', notices: '', loading: true };
 
   // The game's lines, written for its own small font, as sentences of the page: curly
   // apostrophes and a full stop at the end.
@@ -45,7 +45,7 @@
   // Takes the parts of the status line that changed.
   function showStatus(changed) {
     Object.assign(status, changed);
-    statusLine.textContent = status.stopped || status.saveFailure || status.notices
+    statusLine.textContent = status.stopped || status.notices
       || (status.loading ? 'Loading…' : '');
   }
 
@@ -189,12 +189,6 @@
     };
     document.addEventListener('fullscreenchange', show);
     document.addEventListener('webkitfullscreenchange', show);
-  }
-
-  function describeSaveFailure(error) {
-    return error && error.name === 'QuotaExceededError'
-      ? 'Not saved: the browser’s storage for this page is full.'
-      : 'Not saved: the browser does not let this page store data.';
   }
 
   // Space and Enter on a focused button are that button's: the game, which listens on the
@@ -399,9 +393,6 @@
     canvas,
     muted: false,
     fitCanvas,
-    onSaveResult(error) {
-      showStatus({ saveFailure: error ? describeSaveFailure(error) : '' });
-    },
     onNotices(lines) {
       showStatus({ notices: asPageSentences(lines) });
     },

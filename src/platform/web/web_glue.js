@@ -1,8 +1,8 @@
 // The page side of the browser backend: the canvas, pointer events, Web Audio, localStorage
 // and the frame loop on animation frames. Everything the C++ side calls here is declared in
 // web_backend.cpp and local_storage.cpp. The page (page.js) talks to it through Module:
-// Module.muted, Module.fitCanvas(), Module.onFirstFrame(), Module.onSaveResult(error or
-// null), and back Module.stopFrames().
+// Module.muted, Module.fitCanvas(), Module.onFirstFrame(), Module.onNotices(lines), and back
+// Module.stopFrames().
 mergeInto(LibraryManager.library, {
   $purrholm: {
     canvas: null,
@@ -55,16 +55,13 @@ mergeInto(LibraryManager.library, {
     },
 
     // Runs call on localStorage. What it throws is described at *errorOut, for the game to
-    // throw, and -1 returned; report, when given, hears of the outcome either way.
-    withStorage: function(errorOut, call, report) {
+    // throw (and to say in its notices), and -1 returned.
+    withStorage: function(errorOut, call) {
       try {
         var storage = window.localStorage;
         if (!storage) throw new Error('this browser offers no localStorage');
-        var result = call(storage);
-        if (report) report(null);
-        return result || 0;
+        return call(storage) || 0;
       } catch (e) {
-        if (report) report(e);
         var text = e && e.name && e.message ? e.name + ': ' + e.message : String(e);
         HEAP32[errorOut >> 2] = allocateUTF8(text);
         return -1;
@@ -254,6 +251,6 @@ mergeInto(LibraryManager.library, {
   purrholm_storage_set: function(keyPtr, valuePtr, errorOut) {
     return purrholm.withStorage(errorOut, function(storage) {
       storage.setItem(UTF8ToString(keyPtr), UTF8ToString(valuePtr));
-    }, Module.onSaveResult);
+    });
   },
 });
