@@ -6,6 +6,7 @@
 // Three backends implement it: SDL2 for the desktop, headless for tests, html5 for the browser.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,7 +61,7 @@ class Backend {
     virtual void loop(const std::function<void()>& frame) = 0;
 
     // Called from anywhere (a signal handler included): end the loop after the current frame.
-    virtual void request_quit() = 0;
+    virtual void request_quit() { quit_ = true; }
 
     // Called by the facade after a frame's draw when the picture differs from the one last
     // presented, or when needs_full_present() says so: 0xRRGGBB pixels, row by row. They stay
@@ -113,6 +114,7 @@ class Backend {
     // What the window last said, for the calls above to answer. A full present is due whenever
     // the window loses its picture, and at first, whatever the window or canvas held before.
     bool needs_full_present_ = true;
+    std::atomic<bool> quit_{false};  // for a loop of the backend's own to end at
     bool picture_visible_ = true;
     std::uint32_t border_color_ = 0;  // for a backend that paints around the picture
     // Where the backend saw the mouse before this frame: off the screen until it is known.

@@ -53,7 +53,6 @@ class HeadlessBackend : public Backend {
     // Backend
     void open(const Config&) override {}
     void loop(const std::function<void()>& frame) override;
-    void request_quit() override { quit_ = true; }
     void present(const std::uint32_t* rgb, int width, int height) override {
         last_presented_.assign(rgb, rgb + static_cast<std::size_t>(width) * height);
         ++present_count_;
@@ -76,7 +75,6 @@ class HeadlessBackend : public Backend {
     int frames_to_run_;
     std::string data_root_;
     int frame_ = 0;
-    bool quit_ = false;
     int present_count_ = 0;
     bool held_[static_cast<int>(Button::Count)] = {};
     bool cursor_visible_ = false;

@@ -373,8 +373,8 @@ InputLatch::States SdlBackend::poll_stick() const {
     if (!controller_) return polled;
     const double x =
         StickRule::from_raw(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX));
-    polled[static_cast<int>(Button::PadLeft)] = StickRule::leans_left(x);
-    polled[static_cast<int>(Button::PadRight)] = StickRule::leans_right(x);
+    InputLatch::entry(polled, Button::PadLeft) = StickRule::leans_left(x);
+    InputLatch::entry(polled, Button::PadRight) = StickRule::leans_right(x);
     return polled;
 }
 

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,7 +45,6 @@ class SdlBackend : public Backend {
 
     void open(const Config& cfg) override;
     void loop(const std::function<void()>& frame) override;
-    void request_quit() override { quit_ = true; }
     void present(const std::uint32_t* rgb, int width, int height) override;
     bool held(Button button) const override { return latch_.held(button); }
     void show_cursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -97,7 +95,6 @@ class SdlBackend : public Backend {
     SDL_GameController* controller_ = nullptr;
     bool controllers_started_ = false;
     SdlAudio audio_;
-    std::atomic<bool> quit_{false};
     const std::uint32_t* shown_ = nullptr;  // the picture last presented
     // Unseen, the sleep wakes for the X connection; seen or not, for a later copy's ask.
     ConnectionWatch watch_;

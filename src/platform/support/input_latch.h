@@ -24,6 +24,9 @@ class InputLatch {
 
     bool held(Button button) const;
 
+    // One input's entry in a set of polled states.
+    static bool& entry(States& states, Button button) { return states[static_cast<int>(button)]; }
+
   private:
     States down_{};     // as the latest events left it
     States pressed_{};  // went down since the last frame, perhaps already up again

@@ -27,10 +27,6 @@ int purrholm_gamepads_usable();
 namespace fw {
 namespace {
 
-int index_of(Button button) {
-    return static_cast<int>(button);
-}
-
 struct KeyRole {
     const char* code;
     Button button;
@@ -135,11 +131,11 @@ InputLatch::States WebBackend::_sample_gamepad() const {
         if (!pad.connected) continue;
         const auto button = [&pad](int b) { return b < pad.numButtons && pad.digitalButton[b]; };
         const double stick_x = pad.numAxes > 0 ? pad.axis[0] : 0.0;
-        pad_held[index_of(Button::PadA)] = button(PadButtonA);
-        pad_held[index_of(Button::PadB)] = button(PadButtonB);
-        pad_held[index_of(Button::PadLeft)] =
+        InputLatch::entry(pad_held, Button::PadA) = button(PadButtonA);
+        InputLatch::entry(pad_held, Button::PadB) = button(PadButtonB);
+        InputLatch::entry(pad_held, Button::PadLeft) =
             button(PadButtonLeft) || StickRule::leans_left(stick_x);
-        pad_held[index_of(Button::PadRight)] =
+        InputLatch::entry(pad_held, Button::PadRight) =
             button(PadButtonRight) || StickRule::leans_right(stick_x);
         break;  // gamepad 1 is the first one connected
     }
