@@ -47,6 +47,10 @@ enum class Button {
 
 class Backend {
   public:
+    // A backend holds its window and hands out callbacks that point at it: it is never copied.
+    Backend() = default;
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
     virtual ~Backend() = default;
 
     // Called once by fw::init, before any other call: open a window (or canvas) that shows a

@@ -3,14 +3,10 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
-#include <utility>
 
 #include "platform/services/fresh_folder.h"
 
 namespace fw {
-
-HeadlessBackend::HeadlessBackend(int frames_to_run, std::string data_root)
-    : frames_to_run_(frames_to_run), data_root_(std::move(data_root)) {}
 
 void HeadlessBackend::loop(const std::function<void()>& frame) {
     for (int n = 1; n <= frames_to_run_ && !quit_; ++n) {

@@ -21,7 +21,8 @@ class HeadlessBackend : public Backend {
         std::size_t sample_count;
     };
 
-    explicit HeadlessBackend(int frames_to_run = 1, std::string data_root = "");
+    explicit HeadlessBackend(int frames_to_run = 1, std::string data_root = "")
+        : frames_to_run_(frames_to_run), data_root_(std::move(data_root)) {}
 
     // Called before frame n (counting from 1): script input and clock here.
     std::function<void(int frame)> before_frame;

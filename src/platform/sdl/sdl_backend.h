@@ -40,8 +40,6 @@ class SdlBackend : public Backend {
     // changes.
     SdlBackend();
     ~SdlBackend() override;
-    SdlBackend(const SdlBackend&) = delete;
-    SdlBackend& operator=(const SdlBackend&) = delete;
 
     void open(const Config& cfg) override;
     void loop(const std::function<void()>& frame) override;

@@ -24,10 +24,6 @@ class WebBackend : public Backend {
     static constexpr int PadButtonLeft = 14;
     static constexpr int PadButtonRight = 15;
 
-    WebBackend() = default;
-    WebBackend(const WebBackend&) = delete;
-    WebBackend& operator=(const WebBackend&) = delete;
-
     void open(const Config& cfg) override;
     void loop(const std::function<void()>& frame) override;
     void request_quit() override;
