@@ -2,16 +2,13 @@
 
 namespace fw {
 namespace {
-int index_of(Button button) {
-    return static_cast<int>(button);
-}
 bool valid(int index) {
     return index >= 0 && index < InputLatch::ButtonCount;
 }
 }  // namespace
 
 void InputLatch::set_down(Button button, bool down) {
-    const int i = index_of(button);
+    const int i = static_cast<int>(button);
     if (!valid(i)) return;
     if (down && !down_[i]) pressed_[i] = true;
     down_[i] = down;
@@ -29,7 +26,7 @@ void InputLatch::begin_frame(const States& polled) {
 }
 
 bool InputLatch::held(Button button) const {
-    const int i = index_of(button);
+    const int i = static_cast<int>(button);
     return valid(i) && held_[i];
 }
 

@@ -167,23 +167,20 @@
     });
   }
 
-  function fullscreenElement() {
-    return document.fullscreenElement || document.webkitFullscreenElement || null;
-  }
-
   function setUpFullscreenButton() {
     const root = document.documentElement;
     const enter = root.requestFullscreen || root.webkitRequestFullscreen;
     const leave = document.exitFullscreen || document.webkitExitFullscreen;
     const enabled = document.fullscreenEnabled ?? document.webkitFullscreenEnabled;
+    const isFull = () => Boolean(document.fullscreenElement || document.webkitFullscreenElement);
     if (!enter || !leave || !enabled) return;
     fullscreenButton.hidden = false;
     fullscreenButton.addEventListener('click', () => {
-      const done = fullscreenElement() ? leave.call(document) : enter.call(root);
+      const done = isFull() ? leave.call(document) : enter.call(root);
       if (done && done.catch) done.catch(() => {});  // refused: the page stays as it is
     });
     const show = () => {
-      const full = fullscreenElement() !== null;
+      const full = isFull();
       showButtonState(fullscreenButton, full ? 'Leave full screen' : 'Full screen', full);
       fitCanvas();
     };
