@@ -47,7 +47,6 @@ public:
         return n;
     }
     std::uint32_t u32() { return static_cast<std::uint32_t>(get(4)); }
-    std::uint64_t u64() { return get(8); }
     int i32(int min, int max) {
         const auto n = static_cast<std::int32_t>(u32());
         return n >= min && n <= max ? n : static_cast<int>(spoil());
@@ -225,12 +224,12 @@ bool AssetPack::decode(const std::string& bytes) {
     Reader r(bytes);
     if (r.bytes(sizeof Magic - 1) != Magic || r.u32() != Version) return false;
     for (std::size_t n = r.count(28); n > 0 && !r.bad(); --n) {
-        const Key k{r.u64(), r.u64()};
+        const Key k{r.get(8), r.get(8)};
         PackedPicture& picture = pictures_[k] = read_picture(r);
         if (!picture.whole()) r.spoil();
     }
     for (std::size_t n = r.count(32); n > 0 && !r.bad(); --n) {
-        const Key k{r.u64(), r.u64()};
+        const Key k{r.get(8), r.get(8)};
         fonts_[k] = read_font(r);
     }
     if (r.whole()) return true;
