@@ -10,22 +10,13 @@ namespace fw {
 std::string read_asset_file(const std::string& path, const std::string& kind,
                             std::size_t max_size) {
     WholeFileRead file = read_whole_file(path, max_size);
-    std::string reason;
-    switch (file.problem) {
-        case WholeFileRead::Problem::None:
-            return std::move(file.bytes);
-        case WholeFileRead::Problem::NotRegular:
-            reason = "not a regular file";
-            break;
-        case WholeFileRead::Problem::TooLarge:
-            reason = "larger than " + std::to_string(max_size) + " bytes";
-            break;
-        case WholeFileRead::Problem::CannotOpen:
-        case WholeFileRead::Problem::CannotRead:
-        case WholeFileRead::Problem::CannotClose:
-            reason = std::strerror(file.error);
-            break;
-    }
+    using Problem = WholeFileRead::Problem;
+    if (file.problem == Problem::None) return std::move(file.bytes);
+    // Whatever the system refused (opening, reading, closing) says why in its own words.
+    const std::string reason = file.problem == Problem::NotRegular ? "not a regular file"
+                               : file.problem == Problem::TooLarge
+                                   ? "larger than " + std::to_string(max_size) + " bytes"
+                                   : std::strerror(file.error);
     throw AssetError("cannot read " + kind + " " + path + ": " + reason);
 }
 

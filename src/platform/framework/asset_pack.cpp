@@ -27,14 +27,12 @@ constexpr std::uint32_t Version = 2;
 constexpr std::size_t MaxPackFileSize = std::size_t{16} << 20;
 constexpr int MaxInflatedSize = 64 << 20;
 
+// An int goes as its low four bytes, as a reader's i32 reads it back.
 class Writer {
 public:
     void put(std::uint64_t n, int bytes) {
         for (int i = 0; i < bytes; ++i) out += static_cast<char>((n >> (8 * i)) & 0xFF);
     }
-    void u32(std::uint32_t n) { put(n, 4); }
-    void i32(int n) { put(static_cast<std::uint32_t>(n), 4); }
-    void u64(std::uint64_t n) { put(n, 8); }
     std::string out;
 };
 
@@ -49,7 +47,6 @@ public:
         return n;
     }
     std::uint32_t u32() { return static_cast<std::uint32_t>(get(4)); }
-    std::uint64_t u64() { return get(8); }
     int i32(int min, int max) {
         const auto n = static_cast<std::int32_t>(u32());
         return n >= min && n <= max ? n : static_cast<int>(spoil());
@@ -84,11 +81,10 @@ private:
 };
 
 void write_picture(Writer& w, const PackedPicture& picture) {
-    w.i32(picture.width);
-    w.i32(picture.height);
-    w.u32(static_cast<std::uint32_t>(picture.colors.size()));
-    for (const std::uint32_t rgba : picture.colors) w.u32(rgba);
-    w.u32(static_cast<std::uint32_t>(picture.runs.size()));
+    for (const std::uint64_t n : {picture.width, picture.height}) w.put(n, 4);
+    w.put(picture.colors.size(), 4);
+    for (const std::uint32_t rgba : picture.colors) w.put(rgba, 4);
+    w.put(picture.runs.size(), 4);
     w.out += picture.runs;
 }
 
@@ -103,17 +99,17 @@ PackedPicture read_picture(Reader& r) {
 }
 
 void write_font(Writer& w, const BdfFont& font) {
-    w.i32(font.ascent);
-    w.i32(font.line_height);
-    w.i32(font.default_advance);
-    w.u32(static_cast<std::uint32_t>(font.glyphs.size()));
+    for (const int n : {font.ascent, font.line_height, font.default_advance}) w.put(n, 4);
+    w.put(font.glyphs.size(), 4);
     // In code order, so that one font always packs to the same bytes.
     std::map<std::uint32_t, const Font::Glyph*> ordered;
     for (const auto& [code, glyph] : font.glyphs) ordered[code] = &glyph;
     for (const auto& [code, glyph] : ordered) {
-        w.u32(code);
-        for (const int n : {glyph->width, glyph->height, glyph->x_offset, glyph->y_offset, glyph->advance}) w.i32(n);
-        for (const std::uint32_t row : glyph->rows) w.u32(row);
+        w.put(code, 4);
+        for (const int n :
+             {glyph->width, glyph->height, glyph->x_offset, glyph->y_offset, glyph->advance})
+            w.put(n, 4);
+        for (const std::uint32_t row : glyph->rows) w.put(row, 4);
     }
 }
 
@@ -124,8 +120,7 @@ BdfFont read_font(Reader& r) {
     font.line_height = r.i32(-Limit, Limit);
     font.default_advance = r.i32(-Limit, Limit);
     for (std::size_t n = r.count(24); n > 0 && !r.bad(); --n) {
-        const std::uint32_t code = r.u32();
-        Font::Glyph glyph;
+        Font::Glyph& glyph = font.glyphs[r.u32()];
         glyph.width = r.i32(0, BdfReader::MaxGlyphWidth);
         glyph.height = r.i32(0, BdfReader::MaxGlyphHeight);
         glyph.x_offset = r.i32(-Limit, Limit);
@@ -133,7 +128,6 @@ BdfFont read_font(Reader& r) {
         glyph.advance = r.i32(-Limit, Limit);
         glyph.rows.resize(static_cast<std::size_t>(glyph.height));
         for (std::uint32_t& row : glyph.rows) row = r.u32();
-        font.glyphs[code] = std::move(glyph);
     }
     return font;
 }
@@ -230,12 +224,12 @@ bool AssetPack::decode(const std::string& bytes) {
     Reader r(bytes);
     if (r.bytes(sizeof Magic - 1) != Magic || r.u32() != Version) return false;
     for (std::size_t n = r.count(28); n > 0 && !r.bad(); --n) {
-        const Key k{r.u64(), r.u64()};
+        const Key k{r.get(8), r.get(8)};
         PackedPicture& picture = pictures_[k] = read_picture(r);
         if (!picture.whole()) r.spoil();
     }
     for (std::size_t n = r.count(32); n > 0 && !r.bad(); --n) {
-        const Key k{r.u64(), r.u64()};
+        const Key k{r.get(8), r.get(8)};
         fonts_[k] = read_font(r);
     }
     if (r.whole()) return true;
@@ -246,17 +240,15 @@ bool AssetPack::decode(const std::string& bytes) {
 std::string AssetPack::encode() const {
     Writer w;
     w.out = Magic;
-    w.u32(Version);
-    w.u32(static_cast<std::uint32_t>(pictures_.size()));
+    w.put(Version, 4);
+    w.put(pictures_.size(), 4);
     for (const auto& [k, picture] : pictures_) {
-        w.u64(k.first);
-        w.u64(k.second);
+        for (const std::uint64_t n : {k.first, k.second}) w.put(n, 8);
         write_picture(w, picture);
     }
-    w.u32(static_cast<std::uint32_t>(fonts_.size()));
+    w.put(fonts_.size(), 4);
     for (const auto& [k, font] : fonts_) {
-        w.u64(k.first);
-        w.u64(k.second);
+        for (const std::uint64_t n : {k.first, k.second}) w.put(n, 8);
         write_font(w, font);
     }
     return std::move(w.out);

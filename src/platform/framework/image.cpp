@@ -25,14 +25,6 @@ std::vector<Index> matched(const RgbaPicture& picture, const std::vector<Color>&
     }
     return indexed;
 }
-
-// A packed picture needs only its own few colours matched.
-std::vector<Index> matched_colors(const PackedPicture& picture, const std::vector<Color>& palette) {
-    ColorMatcher matcher(palette);
-    std::vector<Index> index_of_color;
-    for (const std::uint32_t rgba : picture.colors) index_of_color.push_back(matcher.index_of(rgba));
-    return index_of_color;
-}
 }  // namespace
 
 Image::Image(int width, int height) : width_(width), height_(height) {
@@ -45,7 +37,11 @@ Image::Image(int width, int height) : width_(width), height_(height) {
 void Image::load(int x, int y, const std::string& png_path) {
     changing();
     if (const PackedPicture* packed = AssetPack::active().picture(png_path)) {
-        const std::vector<Index> index_of_color = matched_colors(*packed, palette());
+        // A packed picture needs only its own few colours matched.
+        ColorMatcher matcher(palette());
+        std::vector<Index> index_of_color;
+        for (const std::uint32_t rgba : packed->colors)
+            index_of_color.push_back(matcher.index_of(rgba));
         // The usual load, a picture into an image of its own size, goes straight into place.
         if (x == 0 && y == 0 && packed->width == width_ && packed->height == height_) {
             packed->expand(index_of_color, pixels_.data());

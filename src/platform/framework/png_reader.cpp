@@ -16,10 +16,6 @@
 namespace fw {
 
 namespace {
-struct StbiFree {
-    void operator()(unsigned char* p) const { stbi_image_free(p); }
-};
-
 // Pictures scanned but not yet loaded; each leaves as soon as it is taken.
 std::map<std::string, RgbaPicture>& scanned_pictures() {
     static std::map<std::string, RgbaPicture> pictures;
@@ -52,8 +48,8 @@ RgbaPicture decode_png(const std::string& path, const std::string& file) {
                                        " pixels, more than the " + std::to_string(MaxPngSide) +
                                        "x" + std::to_string(MaxPngSide) + " the game can use");
     }
-    std::unique_ptr<unsigned char, StbiFree> data(
-        stbi_load_from_memory(bytes, size, &width, &height, &channels, 4));
+    const std::unique_ptr<unsigned char, decltype(&stbi_image_free)> data(
+        stbi_load_from_memory(bytes, size, &width, &height, &channels, 4), &stbi_image_free);
     if (!data) throw unreadable_png(path, stb_reason());
     RgbaPicture picture{width, height, {}};
     const std::size_t count = static_cast<std::size_t>(width) * height;
@@ -84,16 +80,11 @@ namespace {
 std::vector<std::uint32_t> scan_distinct(const RgbaPicture& picture, std::size_t limit) {
     std::unordered_set<std::uint32_t> seen;
     std::vector<std::uint32_t> values;
-    // Pixel art runs in long spans of one colour; skipping repeats keeps the set lookups few.
-    bool have_last = false;
-    std::uint32_t last = 0;
-    for (const std::uint32_t rgba : picture.pixels) {
-        if (have_last && rgba == last) continue;
-        have_last = true;
-        last = rgba;
-        if (!seen.insert(rgba).second) continue;
-        values.push_back(rgba);
-        if (values.size() > limit) break;
+    const std::vector<std::uint32_t>& pixels = picture.pixels;
+    for (std::size_t i = 0; i < pixels.size() && values.size() <= limit; ++i) {
+        // Pixel art runs in long spans of one colour; skipping repeats keeps the set lookups few.
+        if ((i > 0 && pixels[i] == pixels[i - 1]) || !seen.insert(pixels[i]).second) continue;
+        values.push_back(pixels[i]);
     }
     return values;
 }
