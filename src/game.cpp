@@ -39,7 +39,7 @@ bool open_save_file(const std::string& path) {
         return false;
     }
     try {
-        const std::string kept = offer->replace_stored(App::save_folder());
+        const std::string kept = offer->replace_stored(*App::save_storage());
         fw::log_line("Playing on dropped save " + path +
                      (kept.empty() ? std::string() : "; kept the one before as " + kept));
         fw::NoticeBoard::post_start_notice(

@@ -1,13 +1,9 @@
 #include "save_offer.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
-#include "platform/services/log.h"
-#include "platform/services/save_files.h"
-#include "platform/services/wall_clock.h"
 #include "platform/services/whole_file.h"
 #include "savedata.h"
 
@@ -41,33 +37,25 @@ class OfferedStorage : public fw::SaveStorage {
     std::string text_;
 };
 
-std::string save_name() {
-    return std::string("savedata_") + Savedata::Version;
+std::optional<std::string> stored_save(fw::SaveStorage& storage) {
+    std::optional<std::string> text = storage.read(Copy::Main);
+    return text ? text : storage.read(Copy::Twin);
 }
 
-// Numbered past every copy of the same second, so that it ranks newest even where an older
-// one of that second has gone.
-std::string keep_aside(const std::string& folder, const std::string& text) {
-    const auto seconds = static_cast<long long>(std::floor(fw::wall_clock()));
-    const std::string prefix = save_name() + SaveOffer::KeptInfix;
-    long long last = 0;
-    for (const std::string& name : fw::save_files::folder_entries(folder)) {
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const auto age = fw::kept_age(name.substr(prefix.size()));
-        if (age && age->first == seconds) last = std::max(last, age->second);
-    }
-    std::string name = prefix + std::to_string(seconds);
-    if (last > 0) name += "-" + std::to_string(last + 1);
-    fw::save_files::write_new_file(folder + name, text);
-    fw::save_files::sync_folder(folder);
-    return name;
-}
-
-void remove_oldest_kept(const std::string& folder, const std::string& just_kept) {
-    for (const std::string& old : fw::oldest_kept(fw::save_files::folder_entries(folder), save_name(),
-                                                  SaveOffer::KeptLimit, just_kept,
-                                                  SaveOffer::KeptInfix)) {
-        fw::save_files::remove_file(folder + old);
+// The kept copy first, then the document, again after each copy that made room.
+void store_making_room(fw::SaveStorage& storage, const std::string& text, const std::string& kept,
+                       const std::optional<std::string>& current) {
+    for (;;) {
+        try {
+            if (current) storage.keep(kept, *current);
+            storage.write(text);
+            return;
+        } catch (const fw::StorageFull&) {
+            const std::vector<std::string> older =
+                storage.oldest_kept(SaveOffer::KeptInfix, 1, kept);
+            if (older.empty()) throw;
+            storage.remove_kept(older.front());
+        }
     }
 }
 
@@ -78,6 +66,11 @@ bool SaveOffer::restorable(const std::string& text) {
     return offered.start_time().has_value();
 }
 
+std::optional<SaveOffer> SaveOffer::from_text(const std::string& text) {
+    if (!restorable(text)) return std::nullopt;
+    return SaveOffer(text);
+}
+
 std::optional<SaveOffer> SaveOffer::from_file(const std::string& path, std::string& refusal) {
     const fw::WholeFileRead read = fw::read_whole_file(path, MaxBytes);
     using Problem = fw::WholeFileRead::Problem;
@@ -85,21 +78,28 @@ std::optional<SaveOffer> SaveOffer::from_file(const std::string& path, std::stri
         refusal = "That file could not be read: nothing changed.";
         return std::nullopt;
     }
-    if (read.problem != Problem::None || !restorable(read.bytes)) {
-        refusal = "That file holds no save the game can restore: nothing changed.";
-        return std::nullopt;
-    }
-    return SaveOffer(read.bytes);
+    std::optional<SaveOffer> offer;
+    if (read.problem == Problem::None) offer = from_text(read.bytes);
+    if (!offer) refusal = "That file holds no save the game can restore: nothing changed.";
+    return offer;
 }
 
-// The current save is on the disk beside the new one before that replaces it; a failure
-// before then leaves the stored save as it was.
-std::string SaveOffer::replace_stored(const std::string& folder) const {
-    fw::FileSaveStorage storage([folder] { return folder; }, save_name());
-    std::optional<std::string> current = storage.read(Copy::Main);
-    if (!current) current = storage.read(Copy::Twin);
-    const std::string kept = current ? keep_aside(folder, *current) : std::string();
-    storage.write(text_);
-    if (!kept.empty()) remove_oldest_kept(folder, kept);
+// The current save is stored beside the new one before that replaces it; a failure before
+// then leaves the stored save as it was.
+std::string SaveOffer::replace_stored(fw::SaveStorage& storage) const {
+    const std::optional<std::string> current = stored_save(storage);
+    const std::string kept = current ? storage.new_kept_name(KeptInfix) : std::string();
+    try {
+        store_making_room(storage, text_, kept, current);
+    } catch (const std::exception&) {
+        // A copy of a save still in place only takes room; one whose save a failed write
+        // replaced after all (a file renamed, then not synced) is the player's cat.
+        if (current && stored_save(storage) == current) storage.remove_kept(kept);
+        throw;
+    }
+    if (!current) return kept;
+    for (const std::string& old : storage.oldest_kept(KeptInfix, KeptLimit, kept)) {
+        storage.remove_kept(old);
+    }
     return kept;
 }

@@ -20,15 +20,19 @@ class SaveOffer {
     // Whether the game would restore the document rather than start a new game over it.
     static bool restorable(const std::string& text);
 
+    // The document when the game would restore it.
+    static std::optional<SaveOffer> from_text(const std::string& text);
+
     // The file's document when the game would restore it; otherwise nothing, and `refusal`
     // says why in a player's words.
     static std::optional<SaveOffer> from_file(const std::string& path, std::string& refusal);
 
-    // Keeps the save now stored in `folder` aside under KeptInfix (the newest KeptLimit of them
-    // stay), then stores this document in its place, as it is. Returns the kept copy's name,
-    // empty when nothing was stored. Throws std::exception (fw::StorageError with a reason a
-    // player can act on), the stored save unchanged, when either step fails.
-    std::string replace_stored(const std::string& folder) const;
+    // Keeps the save now in the storage beside it under KeptInfix (the newest KeptLimit of
+    // them stay), then stores this document in its place, as it is. Where the storage is full,
+    // the oldest copies kept so make room, one at a time, never the one just made. Returns the
+    // kept copy's name, empty when nothing was stored. Throws std::exception (fw::StorageError
+    // with a reason a player can act on), the stored save unchanged, when either step fails.
+    std::string replace_stored(fw::SaveStorage& storage) const;
 
     const std::string& text() const { return text_; }
 

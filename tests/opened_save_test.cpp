@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,7 +13,9 @@
 #include "game.h"
 #include "platform/services/notice_board.h"
 #include "save_offer.h"
+#include "support/fake_clock.h"
 #include "support/game_harness.h"
+#include "support/memory_store.h"
 
 namespace opened_save_test {
 namespace {
@@ -58,7 +61,9 @@ struct RefusedCase {
     const char* sign;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedFiles : public OpenedSaveTest, public testing::WithParamInterface<RefusedCase> {};
 
@@ -113,8 +118,8 @@ TEST_F(OpenedSaveTest, AGoodFileIsStoredAsItIsAndTheSaveBeforeItKept) {
     ASSERT_EQ(kept().size(), 1u);
     EXPECT_EQ(game.read_text(folder() + kept()[0]), before);
     EXPECT_EQ(fw::NoticeBoard::lines(),
-              std::vector<std::string>{"Playing on the dropped save; the cat before it was kept as " +
-                                       kept()[0] + "."});
+              std::vector<std::string>{
+                  "Playing on the dropped save; the cat before it was kept as " + kept()[0] + "."});
 }
 
 // As the program start does after a drop: a new game on the stored document.
@@ -205,8 +210,8 @@ TEST(OpenedSaveRunTest, RunGameStartsOnceMoreAfterAFileWasTaken) {
     game_test::reset_game_statics();
     auto backend = std::make_unique<WindowCountingBackend>(opened, dir.path());
     const std::string offered = dir.file("offered.json");
-    const std::string stored = dir.path() + "/" + Savedata::Vendor + "/" + Savedata::Application +
-                               "/savedata_0";
+    const std::string stored =
+        dir.path() + "/" + Savedata::Vendor + "/" + Savedata::Application + "/savedata_0";
     std::ofstream(offered) << R"({"start_time": 1711999000.5, "elapsed_time": 10.0})";
     backend->before_frame = [&](int n) {
         if (n == 1 && opened == 1 && open_save_file(offered)) fw::quit();
@@ -219,6 +224,95 @@ TEST(OpenedSaveRunTest, RunGameStartsOnceMoreAfterAFileWasTaken) {
     game_test::reset_game_statics();
     fw::reset();
 }
+
+// The browser's store, as the page hands an opened file over: a full store makes room from the
+// oldest copies kept before, one at a time, and never takes the copy just made.
+struct FullStoreCase {
+    const char* name;
+    int older_left;  // the older kept copies the capacity leaves room for; -1: not even none
+    std::vector<std::string> kept_after;
+};
+
+void PrintTo(const FullStoreCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FullBrowserStore : public testing::TestWithParam<FullStoreCase> {
+  protected:
+    static constexpr const char* Main = "purrholm_savedata_0";
+    const std::string current = R"({"start_time": 1711990000.5})";
+    const std::string offered = R"({"start_time": 1711995000.5})";  // as long as the current one
+    const std::string just_made = std::string(Main) + ".before-open-1712000000";
+    const std::vector<std::string> older{std::string(Main) + ".before-open-1000",
+                                         std::string(Main) + ".before-open-2000",
+                                         std::string(Main) + ".before-open-2000-2"};
+    const std::string padding = std::string(500, 'x');
+
+    // What the store holds with the document in, the copy just made and the newest `older_left`
+    // of the older copies, counted as the store counts.
+    std::size_t room_for(int older_left) const {
+        std::size_t size = 2 * std::strlen(Main) + 4 + 2 * offered.size();
+        size += just_made.size() + current.size();
+        for (std::size_t i = older.size() - older_left; i < older.size(); ++i) {
+            size += older[i].size() + padding.size();
+        }
+        return size;
+    }
+    std::vector<std::string> kept() const {
+        std::vector<std::string> names;
+        for (const auto& item : contents->items) {
+            if (item.first.rfind(std::string(Main) + ".before-open-", 0) == 0) {
+                names.push_back(item.first);
+            }
+        }
+        return names;
+    }
+
+    FakeClock clock{1712000000.25};
+    std::shared_ptr<MemoryStore::Contents> contents = std::make_shared<MemoryStore::Contents>();
+};
+
+TEST_P(FullBrowserStore, MakesRoomFromTheOldestKeptCopies) {
+    contents->items[Main] = current;
+    for (const std::string& name : older) contents->items[name] = padding;
+    const int left = GetParam().older_left;
+    contents->capacity = left < 0 ? room_for(0) - 1 : room_for(left);
+    const auto offer = SaveOffer::from_text(offered);
+    ASSERT_TRUE(offer);
+    const auto storage = Savedata::browser_storage(std::make_unique<MemoryStore>(contents));
+
+    if (left < 0) {
+        EXPECT_THROW(offer->replace_stored(*storage), fw::StorageFull);
+        EXPECT_EQ(contents->items[Main], current);
+    } else {
+        EXPECT_EQ(offer->replace_stored(*storage), just_made);
+        EXPECT_EQ(contents->items[Main], offered);
+        EXPECT_EQ(contents->items[just_made], current);
+        const std::vector<std::string> last_sets(contents->set_calls.end() - 3,
+                                                 contents->set_calls.end());
+        EXPECT_EQ(last_sets,
+                  (std::vector<std::string>{just_made, std::string(Main) + "_tmp", Main}))
+            << "the kept copy, then the twin, then the main key";
+    }
+    EXPECT_EQ(kept(), GetParam().kept_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OpenedSaves, FullBrowserStore,
+    testing::Values(
+        FullStoreCase{
+            "RoomForAll",
+            3,
+            {"purrholm_savedata_0.before-open-1000", "purrholm_savedata_0.before-open-1712000000",
+             "purrholm_savedata_0.before-open-2000", "purrholm_savedata_0.before-open-2000-2"}},
+        FullStoreCase{
+            "OldestGoes",
+            2,
+            {"purrholm_savedata_0.before-open-1712000000", "purrholm_savedata_0.before-open-2000",
+             "purrholm_savedata_0.before-open-2000-2"}},
+        FullStoreCase{"EveryOlderGoes", 0, {"purrholm_savedata_0.before-open-1712000000"}},
+        FullStoreCase{"NoRoomEvenSo", -1, {}}),
+    [](const testing::TestParamInfo<FullStoreCase>& c) { return std::string(c.param.name); });
 
 TEST(SaveOfferTest, JudgesAsTheStoreJudgesAStoredCopy) {
     EXPECT_TRUE(SaveOffer::restorable(R"({"start_time": 1711999000.5})"));

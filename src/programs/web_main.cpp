@@ -4,9 +4,11 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "game.h"
 #include "platform/framework/framework.h"
+#include "platform/web/local_storage.h"
 #include "platform/web/web_backend.h"
 #include "save_offer.h"
 
@@ -14,10 +16,18 @@ extern "C" {
 // Implemented in web_glue.js: a mark on the page's performance timeline.
 void purrholm_mark(const char* name);
 
-// Called by the page before it stores a save file the player opened: 1 when the game would
-// restore the document, 0 when it would start a new game over it.
-EMSCRIPTEN_KEEPALIVE int purrholm_restorable_save(const char* text) {
-    return SaveOffer::restorable(text) ? 1 : 0;
+// Called by the page with a save file the player opened: 1 when it took the stored save's
+// place (that one kept beside it), 0 when the game would start a new game over it, -1 when the
+// storage took nothing.
+EMSCRIPTEN_KEEPALIVE int purrholm_open_save(const char* text) {
+    const std::optional<SaveOffer> offer = SaveOffer::from_text(text);
+    if (!offer) return 0;
+    try {
+        offer->replace_stored(*Savedata::browser_storage(std::make_unique<fw::LocalStorage>()));
+        return 1;
+    } catch (const std::exception&) {  // the page words the refusal
+        return -1;
+    }
 }
 }
 

@@ -13,18 +13,10 @@
 namespace fw {
 
 namespace {
-// "<name>.corrupt-<unix time>", then "-2", "-3" and so on while taken: the name under which an
-// unusable copy is kept.
-std::string free_kept_name(const std::string& name,
-                           const std::function<bool(const std::string&)>& taken) {
-    const auto seconds = static_cast<long long>(std::floor(wall_clock()));
-    const std::string base = name + ".corrupt-" + std::to_string(seconds);
-    std::string kept = base;
-    for (int n = 2; taken(kept); ++n) kept = base + "-" + std::to_string(n);
-    return kept;
-}
-}  // namespace
+constexpr const char* UnusableMark = ".corrupt-";
 
+// When a kept copy was made, from the part of its name after the mark: the unix time, then the
+// number of the copy within that second (1 for the first).
 std::optional<std::pair<long long, long long>> kept_age(const std::string& suffix) {
     const std::size_t dash = suffix.find('-');
     const std::string seconds = suffix.substr(0, dash);
@@ -36,25 +28,37 @@ std::optional<std::pair<long long, long long>> kept_age(const std::string& suffi
     if (!digits(seconds) || !digits(nth)) return std::nullopt;
     return std::make_pair(std::stoll(seconds), std::stoll(nth));
 }
+}  // namespace
 
-std::vector<std::string> oldest_kept(const std::vector<std::string>& names, const std::string& name,
-                                     int keep, const std::string& just_kept,
-                                     const std::string& mark) {
-    const std::string prefix = name + mark;
+void SaveStorage::keep(const std::string&, const std::string&) {
+    throw std::logic_error("this storage keeps no copies beside the save");
+}
+
+std::string SaveStorage::new_kept_name(const std::string& mark) {
+    const auto seconds = static_cast<long long>(std::floor(wall_clock()));
+    const std::string prefix = name(Copy::Main) + mark;
+    long long last = 0;
+    for (const std::string& kept : stored_names()) {
+        if (kept.compare(0, prefix.size(), prefix) != 0) continue;
+        const auto age = kept_age(kept.substr(prefix.size()));
+        if (age && age->first == seconds) last = std::max(last, age->second);
+    }
+    const std::string base = prefix + std::to_string(seconds);
+    return last > 0 ? base + "-" + std::to_string(last + 1) : base;
+}
+
+std::vector<std::string> SaveStorage::oldest_kept(const std::string& mark, int keep,
+                                                  const std::string& just_kept) {
+    const std::string prefix = name(Copy::Main) + mark;
     std::vector<std::tuple<long long, long long, std::string>> kept;
-    bool just_kept_there = false;
-    for (const std::string& candidate : names) {
-        if (candidate.compare(0, prefix.size(), prefix) != 0) continue;
-        if (candidate == just_kept) {
-            just_kept_there = true;
-            continue;
-        }
+    for (const std::string& candidate : stored_names()) {
+        if (candidate.compare(0, prefix.size(), prefix) != 0 || candidate == just_kept) continue;
         if (const auto age = kept_age(candidate.substr(prefix.size()))) {
             kept.emplace_back(age->first, age->second, candidate);
         }
     }
     std::sort(kept.begin(), kept.end());
-    const std::size_t others = static_cast<std::size_t>(keep) - (just_kept_there ? 1 : 0);
+    const std::size_t others = static_cast<std::size_t>(keep) - 1;
     std::vector<std::string> out;
     for (std::size_t i = 0; i + others < kept.size(); ++i) out.push_back(std::get<2>(kept[i]));
     return out;
@@ -112,19 +116,33 @@ std::optional<std::string> FileSaveStorage::set_aside(Copy copy,
                                                       const std::optional<std::string>& text) {
     const std::string& path = path_of(copy);
     if (!save_files::exists(path)) return std::nullopt;
-    const std::string target = free_kept_name(filepath_, save_files::exists);
+    const std::string kept = new_kept_name(UnusableMark);
     if (text) {
-        save_files::write_new_file(target, *text);
+        keep(kept, *text);
     } else {
-        save_files::move_aside(path, target);
+        save_files::move_aside(path, folder_ + kept);
+        save_files::sync_folder(folder_);
     }
+    for (const std::string& old : oldest_kept(UnusableMark, KeptAsideLimit, kept)) {
+        remove_kept(old);
+    }
+    return folder_ + kept;
+}
+
+std::vector<std::string> FileSaveStorage::stored_names() {
+    resolve_paths();
+    return save_files::folder_entries(folder_);
+}
+
+void FileSaveStorage::keep(const std::string& kept_name, const std::string& text) {
+    resolve_paths();
+    save_files::write_new_file(folder_ + kept_name, text);
     save_files::sync_folder(folder_);
-    // A copy that cannot be removed now goes at a later keeping-aside.
-    for (const std::string& old : oldest_kept(save_files::folder_entries(folder_), file_name_,
-                                              KeptAsideLimit, target.substr(folder_.size()))) {
-        save_files::remove_file(folder_ + old);
-    }
-    return target;
+}
+
+void FileSaveStorage::remove_kept(const std::string& kept_name) {
+    resolve_paths();
+    save_files::remove_file(folder_ + kept_name);
 }
 
 void FileSaveStorage::put_twin_in_place(const std::string& text) {
@@ -185,8 +203,12 @@ void BrowserSaveStorage::set_item(const std::string& key, const std::string& tex
     try {
         store_->set_item(key, text);
     } catch (const std::exception& e) {
-        throw StorageError(e.what(),
-                           browser_reason(e.what(), "the browser's storage could not be written"));
+        const std::string reason =
+            browser_reason(e.what(), "the browser's storage could not be written");
+        if (std::string(e.what()).find("QuotaExceeded") != std::string::npos) {
+            throw StorageFull(e.what(), reason);
+        }
+        throw StorageError(e.what(), reason);
     }
 }
 
@@ -199,15 +221,12 @@ std::optional<std::string> BrowserSaveStorage::set_aside(Copy copy,
                                                          const std::optional<std::string>& text) {
     const std::optional<std::string> value = text ? text : store_->get_item(name(copy));
     if (!value || value->empty()) return std::nullopt;
-    const std::string target = free_kept_name(storage_item_, [this](const std::string& key) {
-        return store_->get_item(key).has_value();
-    });
-    set_item(target, *value);
-    for (const std::string& old :
-         oldest_kept(store_->keys(), storage_item_, KeptAsideLimit, target)) {
-        store_->remove_item(old);
+    const std::string kept = new_kept_name(UnusableMark);
+    set_item(kept, *value);
+    for (const std::string& old : oldest_kept(UnusableMark, KeptAsideLimit, kept)) {
+        remove_kept(old);
     }
-    return target;
+    return kept;
 }
 
 // Each key is replaced in one step, so the twin itself is never at risk here; the main key

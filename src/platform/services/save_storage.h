@@ -40,18 +40,11 @@ class StorageMissing : public StorageError {
     using StorageError::StorageError;
 };
 
-// When a kept copy was made, from the part of its name after "<name>.corrupt-" (or another
-// mark): the unix time, then the number of the copy within that second (1 for the first).
-std::optional<std::pair<long long, long long>> kept_age(const std::string& suffix);
-
-// Of the names that start with "<name>.corrupt-" (or another mark, such as the copies an opened
-// save replaced), those to remove so that `keep` stay, oldest first. `just_kept` always stays: a
-// clock set back, or copies named by a clock that ran ahead, would otherwise rank the copy just
-// made oldest and remove it while the player is told it was kept. The others rank by the time
-// in their names.
-std::vector<std::string> oldest_kept(const std::vector<std::string>& names, const std::string& name,
-                                     int keep, const std::string& just_kept,
-                                     const std::string& mark = ".corrupt-");
+// The storage has no room left for what was written (a browser's quota).
+class StorageFull : public StorageError {
+  public:
+    using StorageError::StorageError;
+};
 
 class SaveStorage {
   public:
@@ -87,6 +80,25 @@ class SaveStorage {
     // The failure message when neither copy exists, where the platform treats that as a
     // failure (a browser has nothing to parse then); nothing where it is a plain first start.
     virtual std::optional<std::string> nothing_stored_failure() { return std::nullopt; }
+
+    // Every name stored beside the save: the files of its folder, or the store's keys.
+    virtual std::vector<std::string> stored_names() { return {}; }
+    // Stores the text for good under a name of its own beside the save, where no write of the
+    // save replaces it. Throws StorageError (StorageFull when there is no room for it).
+    virtual void keep(const std::string& kept_name, const std::string& text);
+    // Removes what is kept under the name, if it can; one that stays goes at a later try.
+    virtual void remove_kept(const std::string&) {}
+
+    // "<main name><mark><unix time>", then "-2", "-3" and so on: numbered past every copy of
+    // that second, so that it ranks newest even where an older one of that second has gone.
+    std::string new_kept_name(const std::string& mark);
+
+    // Of the copies kept as "<main name><mark>...", those to remove so that `keep` stay, oldest
+    // first. `just_kept` counts as one of them and always stays: a clock set back, or copies
+    // named by a clock that ran ahead, would otherwise rank the copy just made oldest and remove
+    // it while the player is told it was kept. The others rank by the time in their names.
+    std::vector<std::string> oldest_kept(const std::string& mark, int keep,
+                                         const std::string& just_kept);
 };
 
 // The document in a file; each write goes to "<name>_tmp", is synced, and then renamed over the
@@ -108,6 +120,9 @@ class FileSaveStorage : public SaveStorage {
     std::optional<std::string> set_aside(Copy copy,
                                          const std::optional<std::string>& text) override;
     void put_twin_in_place(const std::string& text) override;
+    std::vector<std::string> stored_names() override;
+    void keep(const std::string& kept_name, const std::string& text) override;
+    void remove_kept(const std::string& kept_name) override;
 
   private:
     std::function<std::string()> folder_source_;
@@ -136,6 +151,11 @@ class BrowserSaveStorage : public SaveStorage {
                                          const std::optional<std::string>& text) override;
     void put_twin_in_place(const std::string& text) override;
     std::optional<std::string> nothing_stored_failure() override;
+    std::vector<std::string> stored_names() override { return store_->keys(); }
+    void keep(const std::string& kept_name, const std::string& text) override {
+        set_item(kept_name, text);
+    }
+    void remove_kept(const std::string& kept_name) override { store_->remove_item(kept_name); }
 
   private:
     std::unique_ptr<KeyValueStore> store_;

@@ -267,64 +267,15 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
-  // Saves an opened file replaced: "<key>.before-open-<unix time>", "-2" and on within one
-  // second. The newest KeptLimit stay.
-  const KeptPrefix = `${SaveKey}.before-open-`;
-  const KeptLimit = 5;
   // What the page says once it started again on an opened save.
   const OpenedNoteKey = 'purrholm-opened-save';
 
-  // Each kept copy's key, unix time and number within that second, oldest first.
-  function keptCopies() {
-    return Object.keys(localStorage).filter((key) => key.startsWith(KeptPrefix)).map((key) => {
-      const [s, n = 1] = key.slice(KeptPrefix.length).split('-').map(Number);
-      return { key, s, n };
-    }).filter(({ s, n }) => Number.isInteger(s) && Number.isInteger(n)).sort((a, b) => a.s - b.s || a.n - b.n);
-  }
-
-  // Numbered past every copy of its second, so that it ranks newest even where an older one of
-  // that second made room.
-  function newKeptName() {
-    const s = Math.floor(Date.now() / 1000);
-    const n = Math.max(0, ...keptCopies().filter((copy) => copy.s === s).map((copy) => copy.n)) + 1;
-    return `${KeptPrefix}${s}${n > 1 ? `-${n}` : ''}`;
-  }
-
-  // The current save is kept before the file's replaces it. When the storage is full the
-  // oldest kept copies make room, one at a time, never the copy just made. Throws when the file
-  // does not fit even so; the main key then still holds the save, which wins over its twin.
-  function storeOpenedSave(text) {
-    const current = storedSaveText();
-    const kept = current ? newKeptName() : null;
-    const older = () => keptCopies().map((copy) => copy.key).filter((key) => key !== kept);
-    for (;;) {
-      try {
-        if (kept) localStorage.setItem(kept, current);
-        localStorage.setItem(SaveTmpKey, text);
-        localStorage.setItem(SaveKey, text);
-        break;
-      } catch (error) {
-        if (error.name !== 'QuotaExceededError' || older().length === 0) {
-          if (kept) localStorage.removeItem(kept);
-          throw error;
-        }
-        localStorage.removeItem(older()[0]);
-      }
-    }
-    older().slice(0, Math.max(0, older().length - (KeptLimit - 1)))
-      .forEach((key) => localStorage.removeItem(key));
-  }
-
-  // The game itself decides whether it would restore the document.
+  // The game itself decides whether it would restore the document, and stores it in place of
+  // the save, which it keeps beside it.
   function restoreSave(text, fileName) {
-    const restorable = text.length > 0 &&
-      Module.ccall('purrholm_restorable_save', 'number', ['string'], [text]) === 1;
-    if (!restorable) return sayOfSaveFile('That file holds no save the game can restore: nothing changed.');
-    try {
-      storeOpenedSave(text);
-    } catch (error) {
-      return sayOfSaveFile('The browser’s storage took no new save: nothing changed.');
-    }
+    const stored = Module.ccall('purrholm_open_save', 'number', ['string'], [text]);
+    if (stored === 0) return sayOfSaveFile('That file holds no save the game can restore: nothing changed.');
+    if (stored < 0) return sayOfSaveFile('The browser’s storage took no new save: nothing changed.');
     const note = `Playing on “${fileName}”. The save before it is kept in this browser.`;
     try { sessionStorage.setItem(OpenedNoteKey, note); } catch (error) { /* only the word is lost */ }
     // No frame of the old game may save over the new document before the page reloads.
