@@ -3,14 +3,16 @@
 namespace fw {
 namespace {
 
-bool absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
-
-std::string without_trailing_slashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
+bool absolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
 }
 
 }  // namespace
+
+std::string DataFolder::without_trailing_slashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
 
 std::string DataFolder::base(const Environment& environment, const std::string& account_home) {
     const std::string data_home = environment("XDG_DATA_HOME");

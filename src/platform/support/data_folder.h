@@ -25,6 +25,14 @@ class DataFolder {
     // naming the folder, when the base is unknown or a folder cannot be made.
     static std::string make(const std::string& base, const std::string& vendor,
                             const std::string& app);
+
+    // The path without the slashes at its end; "/" stays.
+    static std::string without_trailing_slashes(std::string path);
+
+    // On POSIX systems: the variable's value, "" when unset, and the account's home folder in
+    // the password database, "" when it names none.
+    static std::string environment(const char* name);
+    static std::string account_home();
 };
 
 }  // namespace fw

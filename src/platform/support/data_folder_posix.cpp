@@ -14,11 +14,6 @@
 namespace fw {
 namespace {
 
-std::string account_home() {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
-    return "";
-}
-
 void make_folder(const std::string& path) {
     if (::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST) {
         struct stat info {};
@@ -30,13 +25,18 @@ void make_folder(const std::string& path) {
 
 }  // namespace
 
+std::string DataFolder::environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string DataFolder::account_home() {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "";
+}
+
 std::string DataFolder::base() {
-    return base(
-        [](const char* name) {
-            const char* value = std::getenv(name);
-            return std::string(value ? value : "");
-        },
-        account_home());
+    return base(environment, account_home());
 }
 
 std::string DataFolder::make(const std::string& base, const std::string& vendor,

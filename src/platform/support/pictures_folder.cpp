@@ -3,17 +3,13 @@
 #include <sstream>
 
 #include "platform/services/whole_file.h"
+#include "platform/support/data_folder.h"
 
 namespace fw {
 
 namespace {
 constexpr const char* Key = "XDG_PICTURES_DIR";
 constexpr std::size_t MaxFileSize = 64 * 1024;  // the file is a dozen short lines
-
-std::string without_trailing_slashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
 
 std::size_t skip_blanks(const std::string& line, std::size_t i) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -46,15 +42,15 @@ std::string expand(const std::string& value, const std::string& home) {
         const std::string rest = value.substr(prefix.size());
         if (!rest.empty() && rest[0] != '/') return "";
         if (home.empty()) return "";
-        return without_trailing_slashes(home + rest);
+        return DataFolder::without_trailing_slashes(home + rest);
     }
     if (value.empty() || value[0] != '/') return "";
-    return without_trailing_slashes(value);
+    return DataFolder::without_trailing_slashes(value);
 }
 }  // namespace
 
 std::string PicturesFolder::parse(const std::string& user_dirs_text, const std::string& home_in) {
-    const std::string home = without_trailing_slashes(home_in);
+    const std::string home = DataFolder::without_trailing_slashes(home_in);
     std::istringstream lines(user_dirs_text);
     std::string line, value, found;
     while (std::getline(lines, line)) {
@@ -65,7 +61,7 @@ std::string PicturesFolder::parse(const std::string& user_dirs_text, const std::
 }
 
 std::string PicturesFolder::find(const std::string& home_in, const std::string& config_home) {
-    const std::string home = without_trailing_slashes(home_in);
+    const std::string home = DataFolder::without_trailing_slashes(home_in);
     // A relative XDG_CONFIG_HOME is invalid and ignored.
     const std::string config =
         !config_home.empty() && config_home[0] == '/' ? config_home : home + "/.config";
