@@ -74,13 +74,6 @@ void rename_file(const std::string& from, const std::string& to) {
         fail("cannot rename " + from + " to", to);
 }
 
-// The temporary name is ours alone. A link, a FIFO or a stray file there goes, so that the write
-// can neither follow a link nor wait for a reader. A folder stays, and the exclusive create that
-// follows reports it, as it does whatever else keeps the name taken.
-void clear_temporary(const std::string& path) {
-    if (!faulted("unlink")) ::unlink(path.c_str());
-}
-
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -144,7 +137,7 @@ void write_new_file(const std::string& path, const std::string& text) {
         if (faulted("sync") || ::fsync(file.fd()) != 0) fail("cannot sync", path);
         file.close(path);
     } catch (...) {
-        if (!faulted("unlink")) ::unlink(path.c_str());
+        remove_file(path);
         throw;
     }
 }
@@ -154,7 +147,10 @@ void write_new_file(const std::string& path, const std::string& text) {
 void replace(const std::string& main, const std::string& tmp, const std::string& text) {
     const std::string target = write_target(main);
     const std::string twin = target == main ? tmp : target + "_tmp";
-    clear_temporary(twin);
+    // The temporary name is ours alone. A link, a FIFO or a stray file there goes, so that the
+    // write can neither follow a link nor wait for a reader. A folder stays, and the exclusive
+    // create that follows reports it, as it does whatever else keeps the name taken.
+    remove_file(twin);
     write_new_file(twin, text);
     rename_file(twin, target);
     sync_folder(folder_of(target));

@@ -186,7 +186,7 @@ void write_new_file(const std::string& path, const std::string& text) {
         file.close(path);
     } catch (...) {
         file.discard();
-        if (!faulted("unlink")) DeleteFileW(wide_path(path).c_str());
+        remove_file(path);
         throw;
     }
 }
