@@ -8,7 +8,6 @@ namespace fw {
 namespace {
 constexpr std::uint32_t NoEncoding = 0xFFFFFFFF;
 constexpr int MaxEncoding = 0x10FFFF;
-constexpr long long MaxDigitsValue = 1000000000;
 }  // namespace
 
 BdfFont BdfReader::read(const std::string& text, const std::string& name) {
@@ -128,26 +127,22 @@ bool BdfReader::next_line(std::string& keyword) {
     return false;
 }
 
-// The next whole number on the current line, which must lie in [min, max].
+// The next whole number on the current line, which must lie in [min, max]. A plus sign is
+// allowed, as from_chars alone does not take one.
 int BdfReader::number(int min, int max) {
     const std::size_t start = line_.find_first_not_of(" \t", field_);
     if (start == std::string::npos) fail("missing number");
-    std::size_t i = start;
-    const bool negative = line_[i] == '-';
-    if (negative || line_[i] == '+') ++i;
-    const std::size_t digits_start = i;
+    const char* first = line_.data() + start;
+    const char* const last = line_.data() + line_.size();
+    if (*first == '+' && last - first > 1 && std::isdigit(static_cast<unsigned char>(first[1]))) {
+        ++first;
+    }
     long long value = 0;
-    while (i < line_.size() && std::isdigit(static_cast<unsigned char>(line_[i]))) {
-        value = value * 10 + (line_[i] - '0');
-        if (value > MaxDigitsValue) fail("number out of range");
-        ++i;
-    }
-    if (i == digits_start || (i < line_.size() && line_[i] != ' ' && line_[i] != '\t')) {
-        fail("bad number");
-    }
-    if (negative) value = -value;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range) fail("number out of range");
+    if (error != std::errc() || (end != last && *end != ' ' && *end != '\t')) fail("bad number");
     if (value < min || value > max) fail("number out of range");
-    field_ = i;
+    field_ = static_cast<std::size_t>(end - line_.data());
     return static_cast<int>(value);
 }
 

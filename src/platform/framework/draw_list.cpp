@@ -139,21 +139,8 @@ void rectb(double x, double y, double w, double h, Index color) {
 
 void blt(double x, double y, const Image& image, double u, double v, double w, double h, int colkey,
          double rotate, double scale) {
-    record({DrawCommand::Kind::Blt,
-            0,
-            colkey,
-            x,
-            y,
-            w,
-            h,
-            u,
-            v,
-            rotate,
-            scale,
-            &image,
-            nullptr,
-            image.version(),
-            {}});
+    record({DrawCommand::Kind::Blt, 0, colkey, x, y, w, h, u, v, rotate, scale, &image, nullptr,
+            image.version(), std::string()});
 }
 
 void text(double x, double y, const std::string& s, Index color, const Font& font) {
