@@ -15,18 +15,28 @@ namespace fw {
 namespace {
 constexpr const char* UnusableMark = ".corrupt-";
 
-// When a kept copy was made, from the part of its name after the mark: the unix time, then the
-// number of the copy within that second (1 for the first).
-std::optional<std::pair<long long, long long>> kept_age(const std::string& suffix) {
-    const std::size_t dash = suffix.find('-');
-    const std::string seconds = suffix.substr(0, dash);
-    const std::string nth = dash == std::string::npos ? "1" : suffix.substr(dash + 1);
+using KeptCopy = std::tuple<long long, long long, std::string>;  // unix time, number, name
+
+// The copies kept as "<main name><mark><unix time>", numbered "-2" and on within a second,
+// oldest first by the time in their names.
+std::vector<KeptCopy> kept_copies(SaveStorage& storage, const std::string& mark) {
+    const std::string prefix = storage.name(SaveStorage::Copy::Main) + mark;
     const auto digits = [](const std::string& s) {
         return !s.empty() && s.size() < 19 &&
                std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (!digits(seconds) || !digits(nth)) return std::nullopt;
-    return std::make_pair(std::stoll(seconds), std::stoll(nth));
+    std::vector<KeptCopy> kept;
+    for (const std::string& name : storage.stored_names()) {
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::size_t dash = name.find('-', prefix.size());
+        const std::string seconds = name.substr(prefix.size(), dash - prefix.size());
+        const std::string nth = dash == std::string::npos ? "1" : name.substr(dash + 1);
+        if (digits(seconds) && digits(nth)) {
+            kept.emplace_back(std::stoll(seconds), std::stoll(nth), name);
+        }
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
 }
 }  // namespace
 
@@ -36,32 +46,22 @@ void SaveStorage::keep(const std::string&, const std::string&) {
 
 std::string SaveStorage::new_kept_name(const std::string& mark) {
     const auto seconds = static_cast<long long>(std::floor(wall_clock()));
-    const std::string prefix = name(Copy::Main) + mark;
     long long last = 0;
-    for (const std::string& kept : stored_names()) {
-        if (kept.compare(0, prefix.size(), prefix) != 0) continue;
-        const auto age = kept_age(kept.substr(prefix.size()));
-        if (age && age->first == seconds) last = std::max(last, age->second);
+    for (const auto& [kept_at, number, kept] : kept_copies(*this, mark)) {
+        if (kept_at == seconds) last = number;
     }
-    const std::string base = prefix + std::to_string(seconds);
+    const std::string base = name(Copy::Main) + mark + std::to_string(seconds);
     return last > 0 ? base + "-" + std::to_string(last + 1) : base;
 }
 
 std::vector<std::string> SaveStorage::oldest_kept(const std::string& mark, int keep,
                                                   const std::string& just_kept) {
-    const std::string prefix = name(Copy::Main) + mark;
-    std::vector<std::tuple<long long, long long, std::string>> kept;
-    for (const std::string& candidate : stored_names()) {
-        if (candidate.compare(0, prefix.size(), prefix) != 0 || candidate == just_kept) continue;
-        if (const auto age = kept_age(candidate.substr(prefix.size()))) {
-            kept.emplace_back(age->first, age->second, candidate);
-        }
+    std::vector<std::string> older;
+    for (const auto& [kept_at, number, kept] : kept_copies(*this, mark)) {
+        if (kept != just_kept) older.push_back(kept);
     }
-    std::sort(kept.begin(), kept.end());
-    const std::size_t others = static_cast<std::size_t>(keep) - 1;
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i + others < kept.size(); ++i) out.push_back(std::get<2>(kept[i]));
-    return out;
+    older.resize(older.size() - std::min(older.size(), static_cast<std::size_t>(keep) - 1));
+    return older;
 }
 
 // ---- file backend

@@ -235,10 +235,6 @@
   const SaveTmpKey = `${SaveKey}_tmp`;
   const SaveFilePrefix = 'Fernwhistle save';
 
-  function storedSaveText() {
-    return localStorage.getItem(SaveKey) || localStorage.getItem(SaveTmpKey);
-  }
-
   function saveFileName(now) {
     const two = (n) => String(n).padStart(2, '0');
     return `${SaveFilePrefix} ${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}.json`;
@@ -252,7 +248,7 @@
   function downloadSave() {
     let text;
     try {
-      text = storedSaveText();
+      text = localStorage.getItem(SaveKey) || localStorage.getItem(SaveTmpKey);
     } catch (error) {
       return sayOfSaveFile('The browser does not let this page read its save.');
     }
