@@ -5,55 +5,41 @@
 #include <stdexcept>
 
 extern "C" {
-// Implemented in web_glue.js. Texts handed back are malloc'd and become the caller's.
-int purrholm_storage_get(const char* key, char** value, char** error);
-int purrholm_storage_set(const char* key, const char* value, char** error);
-int purrholm_storage_remove(const char* key, char** error);
-int purrholm_storage_keys(char** keys, char** error);
+// Implemented in web_glue.js, which says what the answer holds. It becomes the caller's.
+char* purrholm_storage(const char* call, const char* key, const char* value);
 }
 
 namespace fw {
 namespace {
 
-enum StorageResult { Failed = -1, Missing = 0, Found = 1 };
-
-std::string take(char* text) {
-    std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
-    return owned ? std::string(owned.get()) : std::string();
-}
-
-int checked(int result, char* error) {
-    if (result == Failed) throw std::runtime_error("localStorage: " + take(error));
-    return result;
+// What the call found; nothing for no such item. Throws what the storage threw.
+std::optional<std::string> storage(const char* call, const std::string& key = "",
+                                   const std::string& value = "") {
+    const std::unique_ptr<char, decltype(&std::free)> owned(
+        purrholm_storage(call, key.c_str(), value.c_str()), &std::free);
+    const std::string answer = owned ? owned.get() : "!no answer";
+    if (answer[0] == '!') throw std::runtime_error("localStorage: " + answer.substr(1));
+    if (answer[0] == '-') return std::nullopt;
+    return answer.substr(1);
 }
 
 }  // namespace
 
 std::optional<std::string> LocalStorage::get_item(const std::string& key) {
-    char* value = nullptr;
-    char* error = nullptr;
-    if (checked(purrholm_storage_get(key.c_str(), &value, &error), error) == Missing) {
-        return std::nullopt;
-    }
-    return take(value);
+    return storage("getItem", key);
 }
 
 void LocalStorage::set_item(const std::string& key, const std::string& value) {
-    char* error = nullptr;
-    checked(purrholm_storage_set(key.c_str(), value.c_str(), &error), error);
+    storage("setItem", key, value);
 }
 
 void LocalStorage::remove_item(const std::string& key) {
-    char* error = nullptr;
-    checked(purrholm_storage_remove(key.c_str(), &error), error);
+    storage("removeItem", key);
 }
 
-// The keys come as one text, each followed by a line feed; no key of ours holds one.
+// Each key is followed by a line feed; no key of ours holds one.
 std::vector<std::string> LocalStorage::keys() {
-    char* joined = nullptr;
-    char* error = nullptr;
-    checked(purrholm_storage_keys(&joined, &error), error);
-    const std::string text = take(joined);
+    const std::string text = *storage("keys");
     std::vector<std::string> out;
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
          start = end + 1) {

@@ -53,20 +53,6 @@ mergeInto(LibraryManager.library, {
       }
       purrholm.requestFrame();
     },
-
-    // Runs call on localStorage. What it throws is described at *errorOut, for the game to
-    // throw (and to say in its notices), and -1 returned.
-    withStorage: function(errorOut, call) {
-      try {
-        var storage = window.localStorage;
-        if (!storage) throw new Error('this browser offers no localStorage');
-        return call(storage) || 0;
-      } catch (e) {
-        var text = e && e.name && e.message ? e.name + ': ' + e.message : String(e);
-        HEAP32[errorOut >> 2] = allocateUTF8(text);
-        return -1;
-      }
-    },
   },
 
   purrholm_open_canvas__deps: ['$purrholm'],
@@ -220,37 +206,30 @@ mergeInto(LibraryManager.library, {
     if (typeof Module.onNotices === 'function') Module.onNotices(UTF8ToString(linesPtr));
   },
 
-  purrholm_storage_get__deps: ['$purrholm', 'malloc'],
-  purrholm_storage_get: function(keyPtr, valueOut, errorOut) {
-    // The game tries again, and says so itself when the storage stays unreadable.
-    return purrholm.withStorage(errorOut, function(storage) {
-      var text = storage.getItem(UTF8ToString(keyPtr));
-      if (text === null) return 0;
-      HEAP32[valueOut >> 2] = allocateUTF8(text);
-      return 1;
-    });
-  },
-
-  purrholm_storage_remove__deps: ['$purrholm', 'malloc'],
-  purrholm_storage_remove: function(keyPtr, errorOut) {
-    return purrholm.withStorage(errorOut, function(storage) {
-      storage.removeItem(UTF8ToString(keyPtr));
-    });
-  },
-
-  purrholm_storage_keys__deps: ['$purrholm', 'malloc'],
-  purrholm_storage_keys: function(keysOut, errorOut) {
-    return purrholm.withStorage(errorOut, function(storage) {
-      var joined = '';
-      for (var i = 0; i < storage.length; i++) joined += storage.key(i) + '\n';
-      HEAP32[keysOut >> 2] = allocateUTF8(joined);
-    });
-  },
-
-  purrholm_storage_set__deps: ['$purrholm', 'malloc'],
-  purrholm_storage_set: function(keyPtr, valuePtr, errorOut) {
-    return purrholm.withStorage(errorOut, function(storage) {
-      storage.setItem(UTF8ToString(keyPtr), UTF8ToString(valuePtr));
-    });
+  // One call on localStorage for the game (local_storage.cpp): getItem, setItem, removeItem or
+  // keys. The answer is a malloc'd text that becomes the caller's: "+" and what it found (for
+  // keys every key, each followed by a line feed), "-" for no such item, or "!" and what the
+  // storage threw, for the game to throw (and to say in its notices). The game tries a failed
+  // read again, and says so itself when the storage stays unreadable.
+  purrholm_storage__deps: ['malloc'],
+  purrholm_storage: function(callPtr, keyPtr, valuePtr) {
+    var answer = '+';
+    try {
+      var storage = window.localStorage;
+      if (!storage) throw new Error('this browser offers no localStorage');
+      var call = UTF8ToString(callPtr);
+      var key = UTF8ToString(keyPtr);
+      if (call === 'getItem') {
+        var text = storage.getItem(key);
+        answer = text === null ? '-' : '+' + text;
+      } else if (call === 'keys') {
+        for (var i = 0; i < storage.length; i++) answer += storage.key(i) + '\n';
+      } else {
+        storage[call](key, UTF8ToString(valuePtr));  // setItem, or removeItem, which takes one
+      }
+    } catch (e) {
+      answer = '!' + (e && e.name && e.message ? e.name + ': ' + e.message : String(e));
+    }
+    return allocateUTF8(answer);
   },
 });
