@@ -40,10 +40,6 @@ std::vector<KeptCopy> kept_copies(SaveStorage& storage, const std::string& mark)
 }
 }  // namespace
 
-void SaveStorage::keep(const std::string&, const std::string&) {
-    throw std::logic_error("this storage keeps no copies beside the save");
-}
-
 std::string SaveStorage::new_kept_name(const std::string& mark) {
     const auto seconds = static_cast<long long>(std::floor(wall_clock()));
     long long last = 0;
@@ -203,12 +199,11 @@ void BrowserSaveStorage::set_item(const std::string& key, const std::string& tex
     try {
         store_->set_item(key, text);
     } catch (const std::exception& e) {
+        const std::string what = e.what();
         const std::string reason =
-            browser_reason(e.what(), "the browser's storage could not be written");
-        if (std::string(e.what()).find("QuotaExceeded") != std::string::npos) {
-            throw StorageFull(e.what(), reason);
-        }
-        throw StorageError(e.what(), reason);
+            browser_reason(what, "the browser's storage could not be written");
+        if (what.find("QuotaExceeded") == std::string::npos) throw StorageError(what, reason);
+        throw StorageFull(what, reason);
     }
 }
 

@@ -85,7 +85,9 @@ class SaveStorage {
     virtual std::vector<std::string> stored_names() { return {}; }
     // Stores the text for good under a name of its own beside the save, where no write of the
     // save replaces it. Throws StorageError (StorageFull when there is no room for it).
-    virtual void keep(const std::string& kept_name, const std::string& text);
+    virtual void keep(const std::string&, const std::string&) {
+        throw std::logic_error("this storage keeps no copies beside the save");
+    }
     // Removes what is kept under the name, if it can; one that stays goes at a later try.
     virtual void remove_kept(const std::string&) {}
 

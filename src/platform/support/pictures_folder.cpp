@@ -40,8 +40,7 @@ std::string expand(const std::string& value, const std::string& home) {
     const std::string prefix = "$HOME";
     if (value.compare(0, prefix.size(), prefix) == 0) {
         const std::string rest = value.substr(prefix.size());
-        if (!rest.empty() && rest[0] != '/') return "";
-        if (home.empty()) return "";
+        if (home.empty() || (!rest.empty() && rest[0] != '/')) return "";
         return DataFolder::without_trailing_slashes(home + rest);
     }
     if (value.empty() || value[0] != '/') return "";
