@@ -13,7 +13,7 @@ class SaveOffer {
   public:
     // A stored copy larger than this is no save of ours, and neither is such a file.
     static constexpr std::size_t MaxBytes = fw::FileSaveStorage::MaxFileSize;
-    // "<save>.before-open-<unix time>": the save an opened one replaced, as the page names it.
+    // "<save>.before-open-<unix time>": the save an opened one replaced.
     static constexpr const char* KeptInfix = ".before-open-";
     static constexpr int KeptLimit = fw::SaveStorage::KeptAsideLimit;
 
