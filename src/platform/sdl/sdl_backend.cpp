@@ -113,8 +113,12 @@ void SdlBackend::loop(const std::function<void()>& frame) {
     const Uint64 period = ticks_per_second / std::max(1, config_.fps);
     Uint64 deadline = SDL_GetPerformanceCounter();
     dropped_save_taken_ = false;
+    // The first picture comes before the first events: those of a window just shown (its
+    // focus, the keyboard's state) cost SDL round trips to the display, and they keep for a frame.
+    bool first_frame = true;
     while (!quit_ && !dropped_save_taken_) {
-        if (events_due()) handle_events();
+        if (!first_frame && events_due()) handle_events();
+        first_frame = false;
         if (quit_ || dropped_save_taken_) break;
         if (channel_ && ((news_ & channel_bit_) || !channel_bit_)) {
             news_ &= ~channel_bit_;
