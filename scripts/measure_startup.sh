@@ -5,7 +5,8 @@
 # the machine's load; each prints its median, and each game its ratio to the floor: the ratio of
 # the medians, with the lowest and highest ratio of one round's pair. The first
 # SDL_RenderPresent is caught by a small preloaded library, so the game itself needs no hook.
-# Each run starts from / on a fresh save folder (a first start), as a desktop launcher starts it.
+# Each run starts from / on a fresh save folder (a first start), as a desktop launcher starts it,
+# pinned to the machine's last core.
 #   scripts/measure_startup.sh [runs (9)] [build folder (build)] [program (purrholm)...]
 # A program is a path in the build folder or any other path (an installed copy).
 set -euo pipefail
@@ -14,6 +15,8 @@ source "$(dirname "$0")/lib.sh"
 if [ "${1:-}" = "--one" ]; then
   # Inner mode, already inside Xvfb: --one <program> <preload library> <work folder>
   exe=$2 preload=$3 work=$4
+  # Every program runs on the same core, so that moves between cores do not blur the comparison.
+  taskset -cp "$(($(nproc) - 1))" $$ >/dev/null
   stamp=$work/first_present
   rm -f "$stamp"
   export XDG_DATA_HOME=$work/data PURRHOLM_FIRST_PRESENT_FILE=$stamp

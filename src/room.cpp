@@ -1,6 +1,7 @@
 #include "room.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "world.h"
 
@@ -24,16 +25,22 @@ Room::Room()
     broom_shadow.update(BroomShadowCenter);
 }
 
+// Row by row: a row of nothing but the background is skipped whole, and in the others the
+// search runs in from both ends. The layers are scanned at every start.
 Range2 Room::content_box(const fw::Image& layer) {
-    int left = layer.width(), top = layer.height(), right = 0, bottom = 0;
+    const int width = layer.width();
+    int left = width, top = layer.height(), right = 0, bottom = 0;
+    const auto drawn = [](fw::Index index) { return index != World::BgIndex; };
     for (int y = 0; y < layer.height(); ++y) {
-        for (int x = 0; x < layer.width(); ++x) {
-            if (layer.get(x, y) == World::BgIndex) continue;
-            left = std::min(left, x);
-            right = std::max(right, x + 1);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y + 1);
-        }
+        const fw::Index* row = layer.pixels().data() + static_cast<std::size_t>(y) * width;
+        const fw::Index* first = std::find_if(row, row + width, drawn);
+        if (first == row + width) continue;
+        const auto last = std::find_if(std::make_reverse_iterator(row + width),
+                                       std::make_reverse_iterator(first + 1), drawn);
+        left = std::min(left, static_cast<int>(first - row));
+        right = std::max(right, static_cast<int>(last.base() - row));
+        top = std::min(top, y);
+        bottom = y + 1;
     }
     if (right <= left) return {};
     return Range2(left, top, right - left, bottom - top);

@@ -109,8 +109,10 @@ echo "F12: the frame at 4x into the pictures folder that user-dirs.dirs names"
 printf 'XDG_PICTURES_DIR="$HOME/Bilder"\n' >"$HOME/.config/user-dirs.dirs"
 start_probed_game
 geometry_is 640x480 || fail "the window opened at $(geometry)"
-minimum=$(xprop -id "$window" WM_NORMAL_HINTS | grep 'minimum size' | tr -dc '0-9 ' | xargs)
-[ "$minimum" = "320 240" ] || fail "minimum size $minimum, not 320 by 240"
+# The window's limits are set once its first frame is shown.
+minimum_size() { xprop -id "$window" WM_NORMAL_HINTS | grep 'minimum size' | tr -dc '0-9 ' | xargs; }
+minimum_size_is() { [ "$(minimum_size)" = "$1" ]; }
+wait_for 5 minimum_size_is "320 240" || fail "minimum size $(minimum_size), not 320 by 240"
 xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //' | tr ',' '\n' | tr -d ' ' >"$work/icon.actual"
 icon_property_from_files >"$work/icon.expected"
 cmp -s "$work/icon.actual" "$work/icon.expected" ||

@@ -350,6 +350,19 @@ TEST_F(SdlBackendTest, MSaysSoWhenThereIsNoSoundDevice) {
     EXPECT_EQ(fw::NoticeBoard::lines(), std::vector<std::string>{"No sound device"});
 }
 
+// The first picture is not kept waiting for the display's news of the window just shown.
+TEST_F(SdlBackendTest, TheFirstFrameComesBeforeAnyEventIsRead) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    int frames = 0;
+    run([&](int n) {
+        frames = n;
+        return n < 5;
+    });
+    EXPECT_EQ(frames, 1);
+}
+
 TEST_F(SdlBackendTest, NothingIsDrawnWhileMinimisedOrHiddenAndAllOnReturn) {
     struct Step {
         Uint8 event;
@@ -359,16 +372,18 @@ TEST_F(SdlBackendTest, NothingIsDrawnWhileMinimisedOrHiddenAndAllOnReturn) {
         {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_RESTORED, true},
         {SDL_WINDOWEVENT_HIDDEN, false},    {SDL_WINDOWEVENT_SHOWN, true},
         {SDL_WINDOWEVENT_HIDDEN, false},    {SDL_WINDOWEVENT_EXPOSED, true}};
+    // The first frame comes before any event is read; the second reads the window's own first
+    // events. From then on frame n sees the event pushed in frame n - 1.
     run([&](int n) {
-        // Frame n sees the event pushed in frame n - 1.
-        if (n > 1) {
-            const Step& step = steps[n - 2];
+        const int step_count = static_cast<int>(steps.size());
+        if (n > 2) {
+            const Step& step = steps[n - 3];
             EXPECT_EQ(backend_.picture_visible(), step.visible) << int(step.event);
             EXPECT_EQ(backend_.needs_full_present(), step.visible) << int(step.event);
         }
-        if (n > static_cast<int>(steps.size())) return false;
+        if (n > step_count + 1) return false;
         backend_.needs_full_present();
-        push_window_event(steps[n - 1].event);
+        if (n > 1) push_window_event(steps[n - 2].event);
         return true;
     });
 }

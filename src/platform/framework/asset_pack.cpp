@@ -1,5 +1,7 @@
 #include "platform/framework/asset_pack.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +12,6 @@
 #include "platform/services/fnv1a.h"
 #include "platform/services/log.h"
 #include "platform/services/whole_file.h"
-
-#include <stb_image.h>
 
 namespace fw {
 
@@ -29,7 +29,7 @@ constexpr int MaxInflatedSize = 64 << 20;
 
 // An int goes as its low four bytes, as a reader's i32 reads it back.
 class Writer {
-public:
+  public:
     void put(std::uint64_t n, int bytes) {
         for (int i = 0; i < bytes; ++i) out += static_cast<char>((n >> (8 * i)) & 0xFF);
     }
@@ -38,12 +38,13 @@ public:
 
 // Past the end it reads zeros and is bad from then on: the caller checks once, at the end.
 class Reader {
-public:
-    explicit Reader(const std::string& in) : p_(in.data()), end_(in.data() + in.size()) {}
+  public:
+    explicit Reader(std::string_view in) : p_(in.data()), end_(in.data() + in.size()) {}
     std::uint64_t get(int bytes) {
         if (left() < static_cast<std::size_t>(bytes)) return spoil();
         std::uint64_t n = 0;
-        for (int i = 0; i < bytes; ++i) n |= std::uint64_t{static_cast<unsigned char>(*p_++)} << (8 * i);
+        for (int i = 0; i < bytes; ++i)
+            n |= std::uint64_t{static_cast<unsigned char>(*p_++)} << (8 * i);
         return n;
     }
     std::uint32_t u32() { return static_cast<std::uint32_t>(get(4)); }
@@ -73,7 +74,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     std::size_t left() const { return static_cast<std::size_t>(end_ - p_); }
     const char* p_;
     const char* end_;
@@ -134,12 +135,14 @@ BdfFont read_font(Reader& r) {
 
 }  // namespace
 
-PackedPicture::PackedPicture(const RgbaPicture& picture) : width(picture.width), height(picture.height) {
+PackedPicture::PackedPicture(const RgbaPicture& picture)
+    : width(picture.width), height(picture.height) {
     std::unordered_map<std::uint32_t, std::size_t> place;
     const std::vector<std::uint32_t>& pixels = picture.pixels;
     for (std::size_t i = 0; i < pixels.size();) {
         std::size_t length = 1;
-        while (length < 256 && i + length < pixels.size() && pixels[i + length] == pixels[i]) ++length;
+        while (length < 256 && i + length < pixels.size() && pixels[i + length] == pixels[i])
+            ++length;
         const auto [found, added] = place.emplace(pixels[i], colors.size());
         if (added) colors.push_back(pixels[i]);
         runs += static_cast<char>(found->second);
@@ -163,7 +166,8 @@ void PackedPicture::expand(const std::vector<Index>& index_of_color, Index* to) 
         } else {
             Index block[Block];
             std::fill_n(block, Block, index);
-            for (std::size_t done = 0; done < length; done += Block) std::memcpy(to + done, block, sizeof block);
+            for (std::size_t done = 0; done < length; done += Block)
+                std::memcpy(to + done, block, sizeof block);
         }
         to += length;
     }
@@ -175,13 +179,17 @@ std::vector<Index> PackedPicture::expand(const std::vector<Index>& index_of_colo
     return out;
 }
 
+// Every picture of the pack is checked at every start, so in one pass without a branch per run.
 bool PackedPicture::whole() const {
-    std::size_t covered = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(runs.data());
+    std::size_t covered = runs.size() / 2;
+    unsigned char highest_color = 0;
     for (std::size_t i = 0; i + 1 < runs.size(); i += 2) {
-        if (static_cast<unsigned char>(runs[i]) >= colors.size()) return false;
-        covered += static_cast<unsigned char>(runs[i + 1]) + 1u;
+        highest_color = std::max(highest_color, bytes[i]);
+        covered += bytes[i + 1];
     }
     return runs.size() % 2 == 0 && colors.size() <= MaxColors &&
+           (runs.empty() || highest_color < colors.size()) &&
            covered == static_cast<std::size_t>(width) * height;
 }
 
@@ -210,16 +218,19 @@ bool AssetPack::open(const std::string& path, std::string& problem) {
     if (file.problem == WholeFileRead::Problem::CannotOpen) return true;
     int size = 0;
     const std::unique_ptr<char, decltype(&std::free)> inflated(
-        file.problem != WholeFileRead::Problem::None ? nullptr
-            : stbi_zlib_decode_malloc_guesssize_headerflag(file.bytes.data(), static_cast<int>(file.bytes.size()),
-                                                           static_cast<int>(file.bytes.size()) * 8, &size, 1),
+        file.problem != WholeFileRead::Problem::None
+            ? nullptr
+            : stbi_zlib_decode_malloc_guesssize_headerflag(
+                  file.bytes.data(), static_cast<int>(file.bytes.size()),
+                  static_cast<int>(file.bytes.size()) * 8, &size, 1),
         &std::free);
-    if (inflated && size <= MaxInflatedSize && decode(std::string(inflated.get(), size))) return true;
+    if (inflated && size <= MaxInflatedSize && decode(std::string_view(inflated.get(), size)))
+        return true;
     problem = path + " is not a whole asset pack";
     return false;
 }
 
-bool AssetPack::decode(const std::string& bytes) {
+bool AssetPack::decode(std::string_view bytes) {
     clear();
     Reader r(bytes);
     if (r.bytes(sizeof Magic - 1) != Magic || r.u32() != Version) return false;
@@ -263,8 +274,9 @@ void AssetPack::add(const std::string& file_bytes, BdfFont font) {
 }
 
 template <class Entry>
-const Entry* AssetPack::find(const std::map<Key, Entry>& entries, std::map<std::string, const Entry*>& read,
-                             const std::string& path, const std::string& kind, std::size_t max_size) {
+const Entry* AssetPack::find(const std::map<Key, Entry>& entries,
+                             std::map<std::string, const Entry*>& read, const std::string& path,
+                             const std::string& kind, std::size_t max_size) {
     if (pictures_.empty() && fonts_.empty()) return nullptr;
     const auto known = read.find(path);
     if (known != read.end()) return known->second;

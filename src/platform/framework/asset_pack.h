@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,7 @@ struct PackedPicture {
 };
 
 class AssetPack {
-public:
+  public:
     static constexpr const char* File = "assets.pack";
 
     // The pack the loaders ask; empty (and so unused) until opened.
@@ -51,7 +52,7 @@ public:
     // False, leaving the pack empty, when the file is there but not a whole pack; `problem`
     // then says why. A missing file leaves it empty too: the files are decoded.
     bool open(const std::string& path, std::string& problem);
-    bool decode(const std::string& bytes);
+    bool decode(std::string_view bytes);
     std::string encode() const;
 
     void add(const std::string& file_bytes, PackedPicture picture);
@@ -68,12 +69,13 @@ public:
     int misses() const { return misses_; }
     void clear();
 
-private:
+  private:
     using Key = std::pair<std::uint64_t, std::uint64_t>;  // hash and size of the file's bytes
     static Key key(const std::string& file_bytes);
     template <class Entry>
-    const Entry* find(const std::map<Key, Entry>& entries, std::map<std::string, const Entry*>& read,
-                      const std::string& path, const std::string& kind, std::size_t max_size);
+    const Entry* find(const std::map<Key, Entry>& entries,
+                      std::map<std::string, const Entry*>& read, const std::string& path,
+                      const std::string& kind, std::size_t max_size);
 
     std::map<Key, PackedPicture> pictures_;
     std::map<Key, BdfFont> fonts_;

@@ -14,18 +14,21 @@ constexpr double MaxSeconds = 60.0;  // longer sounds are cut
 
 // Rises over the attack, falls to silence over the release, so notes start and end at zero.
 double envelope(long i, long count) {
-    const double attack = AttackSeconds * Melody::SampleRate;
-    const double release = ReleaseSeconds * Melody::SampleRate;
-    const double rise = std::min(1.0, i / attack);
-    const double fall = std::min(1.0, (count - 1 - i) / release);
+    constexpr double PerAttackSample = 1.0 / (AttackSeconds * Melody::SampleRate);
+    constexpr double PerReleaseSample = 1.0 / (ReleaseSeconds * Melody::SampleRate);
+    const double rise = std::min(1.0, i * PerAttackSample);
+    const double fall = std::min(1.0, (count - 1 - i) * PerReleaseSample);
     return std::max(0.0, std::min(rise, fall));
 }
 
+// The phase runs on by a sample at a time rather than by a division per sample: the chime is
+// made at start-up, before the first picture.
 void add_square_wave(std::vector<std::int16_t>& out, long first, long count, double frequency) {
     const double period = Melody::SampleRate / frequency;
-    for (long i = 0; i < count; ++i) {
-        const double phase = std::fmod(i, period) / period;
-        const double level = (phase < 0.5 ? 1.0 : -1.0) * Volume * envelope(i, count);
+    double phase = 0.0;  // in samples, within the period
+    for (long i = 0; i < count; ++i, phase += 1.0) {
+        if (phase >= period) phase -= period;
+        const double level = (phase < period / 2 ? 1.0 : -1.0) * Volume * envelope(i, count);
         out[first + i] = static_cast<std::int16_t>(std::lround(level * 32767));
     }
 }

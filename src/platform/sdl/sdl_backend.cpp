@@ -94,8 +94,6 @@ void SdlBackend::open(const Config& cfg) {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) fail("cannot open a window");
     x11_bit_ = watch_.watch(WindowSystem::hold_display(window_));
-    SDL_SetWindowMinimumSize(window_, std::min(MinimumWidth, cfg.width),
-                             std::min(MinimumHeight, cfg.height));
     set_window_icon(window_);
     SDL_ShowWindow(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -103,7 +101,6 @@ void SdlBackend::open(const Config& cfg) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  cfg.width, cfg.height);
     if (!texture_) fail("cannot create the screen texture");
-    SDL_SetWindowMaximumSize(window_, output_cap(), output_cap());
     // The frame's pixels carry no alpha: copy them as they are.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
 }
@@ -113,8 +110,12 @@ void SdlBackend::loop(const std::function<void()>& frame) {
     const Uint64 period = ticks_per_second / std::max(1, config_.fps);
     Uint64 deadline = SDL_GetPerformanceCounter();
     dropped_save_taken_ = false;
+    // The first picture comes before the first events: those of a window just shown (its
+    // focus, the keyboard's state) cost SDL round trips to the display, and they keep for a frame.
+    bool first_frame = true;
     while (!quit_ && !dropped_save_taken_) {
-        if (events_due()) handle_events();
+        if (!first_frame && events_due()) handle_events();
+        first_frame = false;
         if (quit_ || dropped_save_taken_) break;
         if (channel_ && ((news_ & channel_bit_) || !channel_bit_)) {
             news_ &= ~channel_bit_;
@@ -123,7 +124,7 @@ void SdlBackend::loop(const std::function<void()>& frame) {
         refresh_held();
         audio_.settle();
         frame();
-        if (!controllers_started_) start_controllers();
+        if (!opening_finished_) finish_opening();
         // Sleep to an absolute deadline so the pace does not drift; after a long frame (the
         // catch-up) start afresh rather than rush to make up the missed frames.
         deadline += period;
@@ -320,13 +321,18 @@ bool SdlBackend::is_open_controller(SDL_JoystickID id) const {
     return controller_ && id == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
 }
 
-// After the first frame, not in SDL_Init: looking for gamepads takes a fair part of a start
-// (under Wine about 40 ms), and no frame before the first could use one. The events are pumped
-// first, since Wine puts a presented picture on the screen only when the program next asks for
-// its messages. A pad plugged in already is opened here, so it plays from the second frame on.
-void SdlBackend::start_controllers() {
-    controllers_started_ = true;
+// What the first picture need not wait for, done once it is shown. Looking for gamepads takes
+// a fair part of a start (under Wine about 40 ms), and each of the window's size limits costs
+// SDL several round trips to the X server; no frame before the first could use a pad, and no
+// player resizes a window within a frame. The events are pumped first, since Wine puts a
+// presented picture on the screen only when the program next asks for its messages. A pad
+// plugged in already is opened here, so it plays from the second frame on.
+void SdlBackend::finish_opening() {
+    opening_finished_ = true;
     SDL_PumpEvents();
+    SDL_SetWindowMinimumSize(window_, std::min(MinimumWidth, config_.width),
+                             std::min(MinimumHeight, config_.height));
+    SDL_SetWindowMaximumSize(window_, output_cap(), output_cap());
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) open_first_controller();
 }
 

@@ -76,7 +76,7 @@ class SdlBackend : public Backend {
     void toggle_fullscreen();
     void toggle_mute();
     void take_screenshot();
-    void start_controllers();
+    void finish_opening();
     void open_first_controller();
     void refresh_held();
     void pointer_in_window(int& x, int& y) const;
@@ -91,7 +91,7 @@ class SdlBackend : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_GameController* controller_ = nullptr;
-    bool controllers_started_ = false;
+    bool opening_finished_ = false;
     SdlAudio audio_;
     const std::uint32_t* shown_ = nullptr;  // the picture last presented
     // Unseen, the sleep wakes for the X connection; seen or not, for a later copy's ask.
