@@ -21,7 +21,7 @@ std::string base_for(const Variables& variables, const std::string& account_home
             const auto it = variables.find(name);
             return it == variables.end() ? std::string() : it->second;
         },
-        account_home);
+        [&] { return account_home; });
 }
 
 // An empty or relative value counts as unset; without a usable HOME the account's home from
@@ -52,6 +52,23 @@ TEST(DataFolderTest, FollowsTheBaseDirectoryRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(base_for(c.variables, c.account_home), c.expected);
+    }
+}
+
+// The password database is read only when the environment gives no usable home.
+TEST(DataFolderTest, AsksTheAccountOnlyWithoutAUsableHome) {
+    for (const char* home : {"/home/ann", "", "ann"}) {
+        SCOPED_TRACE(home);
+        int asked = 0;
+        const auto environment = [&](const char* name) {
+            return std::string(std::string(name) == "HOME" ? home : "");
+        };
+        const auto account_home = [&] {
+            ++asked;
+            return std::string("/home/pw");
+        };
+        fw::DataFolder::base(environment, account_home);
+        EXPECT_EQ(asked, home[0] == '/' ? 0 : 1);
     }
 }
 

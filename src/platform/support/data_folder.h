@@ -12,10 +12,12 @@ namespace fw {
 class DataFolder {
   public:
     using Environment = std::function<std::string(const char* name)>;
+    using AccountHome = std::function<std::string()>;
 
     // The base folder for this environment ("" for an unset variable) and the account's home
-    // folder in the password database. "" when neither gives an absolute path.
-    static std::string base(const Environment& environment, const std::string& account_home);
+    // folder in the password database, asked only where the environment names no home: the
+    // lookup reads the system's account files at start. "" when neither gives an absolute path.
+    static std::string base(const Environment& environment, const AccountHome& account_home);
 
     // The same, from this process's environment and account. Read it before the program
     // changes its working folder.

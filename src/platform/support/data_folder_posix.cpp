@@ -36,7 +36,7 @@ std::string DataFolder::account_home() {
 }
 
 std::string DataFolder::base() {
-    return base(environment, account_home());
+    return base(environment, account_home);
 }
 
 std::string DataFolder::make(const std::string& base, const std::string& vendor,
