@@ -255,6 +255,11 @@ class GamePage {
       });
     } catch (error) {
       error.message += `; the stored document was ${last}`;
+      // What the game did meanwhile: whether its frames ran, and what it said last.
+      const frames = await this.frames().catch(() => 'unknown');
+      const said = await this.logs().catch(() => []);
+      error.message += `; ${frames} frames; the game's last lines: ` +
+        JSON.stringify((said || []).slice(-6).map(({ text, frames: at }) => `${at}: ${text}`));
       throw error;
     }
   }

@@ -332,6 +332,9 @@ describe('a save that fails', () => {
       await game.page.evaluate(() => {
         for (const key of Object.keys(localStorage)) if (key.startsWith('filler')) localStorage.removeItem(key);
       });
+      // The frames that see the caldron's click let go: a press in the very next frame would
+      // look like a drag from one piece to the other, and nothing would be saved.
+      await game.waitForMoreFrames(2);
       await game.clickLogical(Desk.x, Desk.y);
       await waitForStt(game, StateKind.Idle);
       await pollUntil('the line gone', async () => (await game.page.textContent('#status')) === '');
